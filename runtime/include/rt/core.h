@@ -1,0 +1,119 @@
+// Services every part of the game reaches as globals in the original: the millisecond timer,
+// one-shot timeouts, the random generator and the log. They live in one Runtime (see runtime.h)
+// that a host installs; the free functions below route to the installed one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+// --- errors: one hierarchy, so guarded callers can catch `rt::Error` ---
+class Error : public std::runtime_error {
+ public:
+  explicit Error(const std::string& what, int errorID = 0)
+      : std::runtime_error(what), errorID_(errorID) {}
+  int errorID() const { return errorID_; }
+
+ private:
+  int errorID_;
+};
+// A bad argument: unknown frame label, unknown extension function, removing a non-child.
+class ArgumentError : public Error {
+ public:
+  using Error::Error;
+};
+// Use of an absent object (the original's null-object error).
+class TypeError : public Error {
+ public:
+  using Error::Error;
+};
+
+// --- clock ---
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since the clock started.
+  virtual double nowMs() const = 0;
+};
+
+// Virtual time for tests, tools and benchmarks.
+class ManualClock : public Clock {
+ public:
+  double nowMs() const override { return now_; }
+  void advance(double ms) { now_ += ms; }
+  void set(double ms) { now_ = ms; }
+
+ private:
+  double now_ = 0;
+};
+
+class SteadyClock : public Clock {
+ public:
+  SteadyClock();
+  double nowMs() const override;
+
+ private:
+  int64_t start_;
+};
+
+// --- random: uniform in [0, 1), never 1 ---
+class Random {
+ public:
+  explicit Random(uint64_t seed = 1) { setSeed(seed); }
+  void setSeed(uint64_t seed);
+  double next();
+  // A test can script the draws; once the script runs out the generator takes over again.
+  void script(std::vector<double> values);
+
+ private:
+  uint64_t s_[4]{};
+  std::vector<double> scripted_;
+  size_t scriptPos_ = 0;
+};
+
+// --- one-shot timeouts, fired between ticks in (due time, creation order) ---
+class Scheduler {
+ public:
+  uint32_t setTimeout(std::function<void()> fn, double delayMs, int32_t nowMs);
+  void clearTimeout(uint32_t id);
+  // Runs every timeout due at or before nowMs. Timeouts scheduled by callbacks with a due time
+  // inside this window run in the same call.
+  void runDue(int32_t nowMs);
+  size_t pending() const { return entries_.size(); }
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    int64_t due;
+    uint32_t id;
+    std::function<void()> fn;
+  };
+  std::vector<Entry> entries_;
+  uint32_t nextId_ = 1;
+};
+
+// --- log ---
+class Log {
+ public:
+  void write(std::string_view line);
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+  // Echo to stderr as well (the real host does; tests keep quiet).
+  bool echo = false;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+// --- the globals of the original, routed to the installed Runtime ---
+int32_t getTimer();
+uint32_t setTimeout(std::function<void()> fn, double delayMs);
+double random();
+void trace(std::string_view line);
+
+}  // namespace rt

@@ -1,0 +1,332 @@
+// The display list: shared display objects, containers that own their children, and the leaf
+// kinds the game shows (vector shapes drawn with cairo, bitmaps, text fields, buttons).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/core.h"
+#include "rt/events.h"
+#include "rt/geom.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+class DisplayObjectContainer;
+class Stage;
+
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject();
+  ~DisplayObject() override;
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  // Positions, scales, rotation (degrees) and alpha read back exactly as written. Setting any of
+  // them from code also stops the timeline from driving this object's transform.
+  double x() const { return x_; }
+  double y() const { return y_; }
+  double scaleX() const { return scaleX_; }
+  double scaleY() const { return scaleY_; }
+  double rotation() const { return rotation_; }
+  double alpha() const { return ct_.alphaMultiplier; }
+  void setX(double v);
+  void setY(double v);
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setRotation(double deg);
+  void setAlpha(double v);
+
+  bool visible() const { return visible_; }
+  void setVisible(bool v) { visible_ = v; }
+
+  // The colour transform includes alpha: assigning one also sets alpha.
+  const ColorTransform& colorTransform() const { return ct_; }
+  void setColorTransform(const ColorTransform& ct);
+
+  const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
+  void setScrollRect(std::optional<Rectangle> r) { scrollRect_ = r; }
+
+  const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+  void setMask(std::shared_ptr<DisplayObject> m);
+  bool isMask() const { return maskedBy_ != nullptr; }
+
+  DisplayObjectContainer* parent() const { return parent_; }
+  Stage* stage() const;
+  std::shared_ptr<DisplayObject> shared() { return shared_from_this(); }
+
+  // Local transform (scale, then rotation, then translation), and the one up to the stage.
+  Matrix matrix() const;
+  Matrix concatenatedMatrix() const;
+  // Bounds of the content in this object's own coordinates, and in another object's.
+  virtual Rectangle localBounds() const { return {}; }
+  Rectangle getBounds(const DisplayObject* targetSpace) const;
+  Point localToGlobal(const Point& p) const;
+  Point globalToLocal(const Point& p) const;
+
+  // Does this object's own content (not its children) cover the local point?
+  virtual bool hitsLocal(double, double) const { return false; }
+
+  // Changes that invalidate cached raster content bump this.
+  uint64_t contentVersion() const { return contentVersion_; }
+
+  // --- for the timeline: transforms it applies do not count as code changes ---
+  bool touchedByCode() const { return touchedByCode_; }
+  void timelineSetTransform(double x, double y, double sx, double sy, double rot, double alpha);
+
+  EventDispatcher* propagationParent() const override;
+  std::shared_ptr<EventDispatcher> keepAlive() override { return shared_from_this(); }
+
+ protected:
+  void invalidateContent() { ++contentVersion_; }
+
+ private:
+  friend class DisplayObjectContainer;
+  std::string name_;
+  double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
+  bool visible_ = true;
+  ColorTransform ct_;
+  std::optional<Rectangle> scrollRect_;
+  std::shared_ptr<DisplayObject> mask_;
+  DisplayObject* maskedBy_ = nullptr;
+  DisplayObjectContainer* parent_ = nullptr;
+  bool touchedByCode_ = false;
+  uint64_t contentVersion_ = 0;
+};
+
+class InteractiveObject : public DisplayObject {
+ public:
+  bool mouseEnabled = true;
+};
+
+class DisplayObjectContainer : public InteractiveObject {
+ public:
+  ~DisplayObjectContainer() override;
+  // Adding a child that is already here moves it to the top; a child of another container is
+  // taken from there first.
+  std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
+  std::shared_ptr<DisplayObject> addChildAt(std::shared_ptr<DisplayObject> child, int index);
+  // Throws ArgumentError when `child` is not a child of this container.
+  std::shared_ptr<DisplayObject> removeChild(const std::shared_ptr<DisplayObject>& child);
+  std::shared_ptr<DisplayObject> removeChild(DisplayObject* child);
+  std::shared_ptr<DisplayObject> removeChildAt(int index);
+  void removeChildren();
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  const std::shared_ptr<DisplayObject>& getChildAt(int index) const;
+  int getChildIndex(const DisplayObject* child) const;
+  // Descendant-or-self.
+  bool contains(const DisplayObject* obj) const;
+  const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+
+  // First child of that name, or null.
+  std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
+  // Named child of kind T; absent or of another kind raises TypeError, as using a missing child
+  // does in the original.
+  template <class T>
+  std::shared_ptr<T> child(std::string_view name) const {
+    auto c = std::dynamic_pointer_cast<T>(getChildByName(name));
+    if (!c) missingChild(name);
+    return c;
+  }
+  // As child<T>, but null when absent.
+  template <class T>
+  std::shared_ptr<T> find(std::string_view name) const {
+    return std::dynamic_pointer_cast<T>(getChildByName(name));
+  }
+  // Dotted path of names: path<TextField>("streak.streakClip.streakTxt").
+  template <class T>
+  std::shared_ptr<T> path(std::string_view dotted) const {
+    auto c = std::dynamic_pointer_cast<T>(findPath(dotted));
+    if (!c) missingChild(dotted);
+    return c;
+  }
+  std::shared_ptr<DisplayObject> findPath(std::string_view dotted) const;
+
+  bool mouseChildren = true;
+  Rectangle localBounds() const override;
+
+ protected:
+  // Hook for subclasses that keep their own bookkeeping of children (timelines).
+  virtual void childRemoved(DisplayObject*) {}
+  [[noreturn]] void missingChild(std::string_view name) const;
+
+ private:
+  friend class MovieClip;
+  std::vector<std::shared_ptr<DisplayObject>> children_;
+};
+
+class Sprite : public DisplayObjectContainer {};
+
+// Vector art: a cairo drawing callback in local coordinates with its bounds. The compositor
+// rasterises it once per scale and reuses the result until the drawing changes.
+class Shape : public DisplayObject {
+ public:
+  using Drawing = std::function<void(cairo_t*)>;
+  Shape() = default;
+  Shape(Drawing d, Rectangle bounds) : drawing_(std::move(d)), bounds_(bounds) {}
+  void setDrawing(Drawing d, Rectangle bounds);
+  const Drawing& drawing() const { return drawing_; }
+  Rectangle localBounds() const override { return bounds_; }
+  bool hitsLocal(double x, double y) const override { return drawing_ && bounds_.contains(x, y); }
+
+ private:
+  Drawing drawing_;
+  Rectangle bounds_;
+};
+
+// Pixels: a premultiplied ARGB32 cairo image surface, shared by every Bitmap that shows it.
+class BitmapData {
+ public:
+  BitmapData(int width, int height, bool transparent = true, uint32_t fillARGB = 0xFFFFFFFF);
+  // Takes ownership of one reference to the surface.
+  explicit BitmapData(cairo_surface_t* surface);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  static std::shared_ptr<BitmapData> fromPng(const std::string& path);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  cairo_surface_t* surface() const { return surface_; }
+
+  // Renders a display object (with its children) into these pixels, as the stage compositor
+  // would, optionally through a matrix.
+  void draw(const DisplayObject& source, const Matrix* matrix = nullptr, bool smoothing = false);
+  void draw(const BitmapData& source, const Matrix* matrix = nullptr, bool smoothing = false);
+  void fillRect(const Rectangle& r, uint32_t argb);
+  uint32_t getPixel32(int x, int y) const;
+  void dispose();
+  uint64_t version() const { return version_; }
+  void markDirty() { ++version_; }
+
+ private:
+  cairo_surface_t* surface_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool transparent_ = true;
+  uint64_t version_ = 0;
+};
+
+enum class PixelSnapping { Never, Always, Auto };
+
+class Bitmap : public DisplayObject {
+ public:
+  Bitmap() = default;
+  explicit Bitmap(std::shared_ptr<BitmapData> data, PixelSnapping snapping = PixelSnapping::Auto,
+                  bool smoothing = false)
+      : data_(std::move(data)), pixelSnapping(snapping), smoothing(smoothing) {}
+  const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
+  void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
+  PixelSnapping pixelSnapping = PixelSnapping::Auto;
+  bool smoothing = false;
+  Rectangle localBounds() const override;
+  bool hitsLocal(double x, double y) const override;
+
+ private:
+  std::shared_ptr<BitmapData> data_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextFormat {
+  std::string font = "DejaVu Sans";
+  double size = 12;
+  uint32_t color = 0x000000;  // RGB
+  bool bold = false;
+  TextAlign align = TextAlign::Left;
+  double leading = 0;
+};
+
+// A dynamic text field of fixed width and height with the runtime's 2-px gutters. Text is
+// UTF-8; lengths are counted in UTF-16 units as the original does.
+class TextField : public InteractiveObject {
+ public:
+  TextField() = default;
+  TextField(double width, double height, TextFormat fmt = {});
+
+  const std::string& text() const { return text_; }
+  void setText(std::string t);
+  size_t length() const;
+
+  double width() const { return width_; }
+  double height() const { return height_; }
+  void setWidth(double w);
+  void setHeight(double h);
+  const TextFormat& defaultTextFormat() const { return format_; }
+  void setDefaultTextFormat(const TextFormat& f);
+  uint32_t textColor() const { return format_.color; }
+  void setTextColor(uint32_t rgb);
+  bool wordWrap() const { return wordWrap_; }
+  void setWordWrap(bool w);
+  bool multiline = true;
+  bool selectable = false;
+
+  // Lines after wrapping at the field's width (at least 1).
+  int numLines() const;
+  // Wrapped lines as laid out (for the compositor and tests).
+  const std::vector<std::string>& lines() const;
+
+  Rectangle localBounds() const override { return {0, 0, width_, height_}; }
+  bool hitsLocal(double x, double y) const override { return localBounds().contains(x, y); }
+
+ private:
+  void relayout() const;
+  std::string text_;
+  double width_ = 100, height_ = 20;
+  TextFormat format_;
+  bool wordWrap_ = false;
+  mutable bool layoutValid_ = false;
+  mutable std::vector<std::string> lines_;
+};
+
+// A button with up, over, down and hit states. The button itself is the event target; its state
+// objects are never hit.
+class SimpleButton : public InteractiveObject {
+ public:
+  SimpleButton() = default;
+  SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
+               std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
+      : upState(std::move(up)), overState(std::move(over)), downState(std::move(down)),
+        hitTestState(std::move(hit)) {}
+  std::shared_ptr<DisplayObject> upState, overState, downState, hitTestState;
+  bool enabled = true;
+  // Which state shows: set by input handling while the pointer holds the button down.
+  bool pressed = false;
+  const std::shared_ptr<DisplayObject>& currentState() const {
+    return pressed && downState ? downState : upState;
+  }
+  Rectangle localBounds() const override;
+  bool hitsLocal(double x, double y) const override;
+};
+
+enum class StageAlign { TopLeft, Top };
+enum class StageScaleMode { NoScale, ExactFit, ShowAll, NoBorder };
+enum class StageDisplayState { Normal, FullScreen, FullScreenInteractive };
+enum class StageQuality { Low, Medium, High, Best };
+
+class Stage : public DisplayObjectContainer {
+ public:
+  Stage(int width = 700, int height = 600) : stageWidth(width), stageHeight(height) {}
+  int stageWidth, stageHeight;
+  uint32_t color = 0xFFFFFF;
+  double frameRate = 45;
+  StageAlign align = StageAlign::TopLeft;
+  StageScaleMode scaleMode = StageScaleMode::NoScale;
+  StageDisplayState displayState = StageDisplayState::Normal;
+  StageQuality quality = StageQuality::High;
+  // Focus is only stored: key events always go to the stage.
+  std::weak_ptr<InteractiveObject> focus;
+};
+
+}  // namespace rt

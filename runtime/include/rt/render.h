@@ -1,0 +1,38 @@
+// The compositor: paints a display tree into a cairo ARGB32 surface. Caches rasterised text and
+// vector shapes so a steady frame re-rasterises nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "rt/display.h"
+
+namespace rt {
+
+class Compositor {
+ public:
+  Compositor();
+  ~Compositor();
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  // Paints `root` and its subtree through `view` onto `cr` (which the caller has cleared or
+  // filled as it likes).
+  void render(const DisplayObject& root, cairo_t* cr, const Matrix& view = Matrix());
+  // Paints the whole stage, over its background colour, into `target` (stage-sized or scaled by
+  // `view`).
+  void renderStage(const Stage& stage, cairo_surface_t* target, const Matrix& view = Matrix());
+  // Drops cached rasters that were not used during the last `keepFrames` renders.
+  void trimCache(int keepFrames = 120);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Topmost visible interactive object under a stage point: invisible subtrees and masked-out or
+// scrolled-out parts are not hit, alpha-0 objects are. A SimpleButton is hit as a whole; a
+// container with mouseChildren off is the target for its subtree.
+std::shared_ptr<InteractiveObject> hitTest(const Stage& stage, double x, double y);
+
+}  // namespace rt

@@ -1,0 +1,120 @@
+// The runtime a host installs: stage, clock, random generator, timeouts, log, clip library,
+// assets, the application object, the input queue, and the tick that drives one frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "rt/core.h"
+#include "rt/display.h"
+#include "rt/events.h"
+#include "rt/render.h"
+#include "rt/timeline.h"
+
+namespace rt {
+
+// The application: device keys (Back, Menu), activation, exit.
+class NativeApplication : public EventDispatcher {
+ public:
+  static NativeApplication& nativeApplication();
+  void exit(int code = 0);
+  bool exitRequested() const { return exitRequested_; }
+  int exitCode() const { return exitCode_; }
+
+ private:
+  bool exitRequested_ = false;
+  int exitCode_ = 0;
+};
+
+// Read-only files of the art pack: pictures (decoded once and shared), sounds, documents.
+class Assets {
+ public:
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path resolve(const std::string& relative) const { return root_ / relative; }
+  bool exists(const std::string& relative) const;
+  // Whole file as text; raises Error naming the file when it cannot be read.
+  std::string readText(const std::string& relative) const;
+  // A PNG of the pack, decoded on first use and shared afterwards.
+  std::shared_ptr<BitmapData> bitmap(const std::string& relative);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::shared_ptr<BitmapData>> bitmaps_;
+};
+
+struct InputEvent {
+  enum class Kind { MouseDown, MouseUp, KeyDown, KeyUp, Activate, Deactivate } kind;
+  double x = 0, y = 0;   // stage coordinates, for mouse events
+  uint32_t keyCode = 0;  // for key events
+};
+
+class Runtime {
+ public:
+  explicit Runtime(std::shared_ptr<Clock> clock, uint64_t seed = 1);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The runtime the global functions (getTimer, setTimeout, random, trace, createClip) use.
+  static Runtime* current();
+  void install();
+
+  Stage& stage() { return *stage_; }
+  const std::shared_ptr<Stage>& stagePtr() { return stage_; }
+  Clock& clock() { return *clock_; }
+  Random& random() { return random_; }
+  Scheduler& timers() { return timers_; }
+  Log& log() { return log_; }
+  Library& library() { return library_; }
+  Assets& assets() { return assets_; }
+  Compositor& compositor() { return compositor_; }
+  NativeApplication& application() { return app_; }
+  int32_t getTimer() const;
+  uint64_t tickCount() const { return ticks_; }
+
+  // Input for the next event slot, in arrival order.
+  void post(const InputEvent& e) { input_.push_back(e); }
+
+  // Services that deliver queued work between ticks (sound completions, extension status
+  // events) register here; they run in the event slot after the timeouts, in registration order.
+  void addDrain(std::function<void()> drain) { drains_.push_back(std::move(drain)); }
+
+  // One frame: (1) queued events: activation, input, due timeouts, drains; (2) advance every
+  // playing clip on the stage, parents before children; (3) ENTER_FRAME to its listeners;
+  // (4) frame scripts of the frames entered in (2). Composition is the host's step (5).
+  void tick();
+  // Composes the stage into a surface of its size (or scaled by `view`).
+  void compose(cairo_surface_t* target, const Matrix& view = Matrix());
+
+  // ENTER_FRAME goes to listeners registered here (the original broadcasts it to every display
+  // object; the game only listens on the stage or its document object).
+  void addEnterFrameListener(const std::shared_ptr<EventDispatcher>& who);
+
+ private:
+  void deliverInput(const InputEvent& e);
+  void dispatchMouse(const std::string& type, double x, double y);
+
+  std::shared_ptr<Clock> clock_;
+  Random random_;
+  Scheduler timers_;
+  Log log_;
+  Library library_;
+  Assets assets_;
+  Compositor compositor_;
+  NativeApplication app_;
+  std::shared_ptr<Stage> stage_;
+  std::deque<InputEvent> input_;
+  std::vector<std::function<void()>> drains_;
+  std::vector<std::weak_ptr<EventDispatcher>> enterFrame_;
+  std::weak_ptr<InteractiveObject> downTarget_;
+  uint64_t ticks_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,142 @@
+// Timeline clips: movie clips built from clip definitions written in C++. Children are placed
+// over frame spans; a child whose span covers both the old and the new frame keeps its identity
+// and state, one that starts in the new frame is made fresh. Gotos act at once: when a goto
+// returns, the new frame's children exist and its frame script has run.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "rt/display.h"
+
+namespace rt {
+
+class MovieClip;
+class Library;
+
+using FrameRef = std::variant<int, std::string>;
+using FrameScript = std::function<void(MovieClip&)>;
+
+// Transform of a placed child from `frame` on; with `tween` the values are interpolated linearly
+// up to the next keyframe.
+struct Keyframe {
+  int frame = 1;
+  double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+  bool tween = false;
+};
+
+// One child on the timeline: present on frames first..last (inclusive; last 0 means to the end),
+// made by `make` (or, when `symbol` is set, by the library from that class name).
+struct Placement {
+  std::string name;
+  int depth = 0;
+  int first = 1, last = 0;
+  std::string symbol;
+  std::function<std::shared_ptr<DisplayObject>()> make;
+  std::vector<Keyframe> keys;  // empty: the child keeps the transform `make` gave it
+};
+
+struct ClipDef {
+  std::string className;
+  int totalFrames = 1;
+  std::vector<std::pair<int, std::string>> labels;  // (frame, label)
+  std::vector<Placement> placements;
+  // Frame scripts by frame number (1-based), registered when an instance is made, as the clip
+  // class's constructor does in the original.
+  std::map<int, FrameScript> scripts;
+};
+
+class MovieClip : public Sprite {
+ public:
+  // An empty clip of one frame (the original's `new MovieClip()`).
+  MovieClip();
+  explicit MovieClip(std::shared_ptr<const ClipDef> def);
+  ~MovieClip() override;
+
+  int currentFrame() const { return currentFrame_; }
+  int totalFrames() const;
+  // Label of the current frame or of the nearest labelled frame before it; "" when none.
+  std::string currentLabel() const;
+  // Label of exactly the current frame; "" when it has none.
+  std::string currentFrameLabel() const;
+  bool isPlaying() const { return playing_; }
+  const std::string& className() const;
+
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  // Numbers clamp into 1..totalFrames; an unknown label raises ArgumentError.
+  void gotoAndPlay(const FrameRef& f);
+  void gotoAndStop(const FrameRef& f);
+  void nextFrame();
+  void prevFrame();
+
+  // Runs `script` each time the playhead enters frame index+1. Null removes it.
+  void addFrameScript(int index, FrameScript script);
+
+  // --- driven by the runtime's tick ---
+  // Moves one frame forward (wrapping to 1) when playing; returns true when a frame was entered.
+  bool advance();
+  // Runs the script of the current frame, if any (the tick does this after ENTER_FRAME for the
+  // clips that advanced).
+  void runCurrentFrameScript();
+  // Makes the timeline's children for frame 1 and runs its script: done once after construction
+  // (Library::create does it).
+  void enterFirstFrame();
+
+ protected:
+  void childRemoved(DisplayObject* child) override;
+
+ private:
+  int resolve(const FrameRef& f) const;
+  void enterFrame(int frame, bool runScript);
+  void syncChildren(int frame);
+  void applyTransforms(int frame);
+
+  std::shared_ptr<const ClipDef> def_;
+  int currentFrame_ = 1;
+  bool playing_ = true;
+  std::map<int, FrameScript> scripts_;
+  // Live instance per placement index.
+  std::unordered_map<size_t, std::shared_ptr<DisplayObject>> placed_;
+  int scriptDepth_ = 0;
+};
+
+// Clip definitions by registered class name. Clips are made by name, as the original's library
+// classes are made with `new`.
+class Library {
+ public:
+  using Factory = std::function<std::shared_ptr<MovieClip>(std::shared_ptr<const ClipDef>)>;
+  void define(ClipDef def);
+  // A C++ subclass for a class name (for clips with fields of their own).
+  void define(ClipDef def, Factory factory);
+  bool has(const std::string& className) const;
+  std::shared_ptr<const ClipDef> definition(const std::string& className) const;
+  // Makes an instance at frame 1 with its frame-1 children and script. Unknown names raise
+  // ArgumentError.
+  std::shared_ptr<MovieClip> create(const std::string& className) const;
+  std::vector<std::string> classNames() const;
+
+ private:
+  struct Entry {
+    std::shared_ptr<const ClipDef> def;
+    Factory factory;
+  };
+  std::map<std::string, Entry> defs_;
+};
+
+// Makes a library clip through the installed runtime's library.
+std::shared_ptr<MovieClip> createClip(const std::string& className);
+template <class T = MovieClip>
+std::shared_ptr<T> createClipAs(const std::string& className) {
+  auto c = std::dynamic_pointer_cast<T>(createClip(className));
+  if (!c) throw TypeError("clip " + className + " is not of the expected class");
+  return c;
+}
+
+}  // namespace rt
