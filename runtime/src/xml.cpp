@@ -1,0 +1,109 @@
+#include "rt/xml.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rt/core.h"
+#include "rt/numbers.h"
+
+namespace rt {
+
+namespace {
+
+int lineAt(std::string_view text, ptrdiff_t offset) {
+  if (offset < 0) return 0;
+  size_t end = std::min(static_cast<size_t>(offset), text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument(std::string_view text, std::string name)
+    : name_(std::move(name)), text_(text) {
+  // The default options leave out comments and processing instructions.
+  pugi::xml_parse_result result =
+      doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!result) {
+    throw Error(name_ + ":" + std::to_string(lineAt(text_, result.offset)) +
+                ": not well-formed XML (" + result.description() + ")");
+  }
+  if (!doc_.document_element()) {
+    throw Error(name_ + ":1: the document has no root element");
+  }
+}
+
+std::vector<pugi::xml_node> XmlDocument::records() const {
+  return xmlElements(root());
+}
+
+int XmlDocument::lineOf(const pugi::xml_node& node) const {
+  return node ? lineAt(text_, node.offset_debug()) : 0;
+}
+
+void XmlDocument::fail(const pugi::xml_node& at, const std::string& message) const {
+  throw Error(name_ + ":" + std::to_string(lineOf(at)) + ": " + message);
+}
+
+std::vector<pugi::xml_node> xmlElements(const pugi::xml_node& parent, const char* name) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node child : parent.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (name && std::string_view(child.name()) != name) continue;
+    out.push_back(child);
+  }
+  return out;
+}
+
+std::string xmlText(const pugi::xml_node& element) {
+  std::string text;
+  for (pugi::xml_node child : element.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      text += child.value();
+    }
+  }
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string xmlChildText(const pugi::xml_node& parent, const char* name) {
+  return xmlText(parent.child(name));
+}
+
+std::string xmlAttribute(const pugi::xml_node& element, const char* name) {
+  return element.attribute(name).value();
+}
+
+int32_t xmlInt(std::string_view text) {
+  return toInt32(toNumber(text));
+}
+
+double xmlReal(std::string_view text) {
+  return toNumber(text);
+}
+
+std::vector<std::string> xmlList(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) {
+      out.emplace_back(text.substr(start));
+      return out;
+    }
+    out.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+bool xmlIsNumber(std::string_view text) {
+  return !text.empty() && !std::isnan(toNumber(text));
+}
+
+}  // namespace rt
