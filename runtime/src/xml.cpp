@@ -31,9 +31,11 @@ XmlDocument::XmlDocument(std::string_view text, std::string name)
     throw Error(name_ + ":" + std::to_string(lineAt(text_, result.offset)) +
                 ": not well-formed XML (" + result.description() + ")");
   }
-  if (!doc_.document_element()) {
-    throw Error(name_ + ":1: the document has no root element");
-  }
+  std::vector<pugi::xml_node> roots = xmlElements(doc_);
+  if (roots.empty()) throw Error(name_ + ":1: the document has no root element");
+  // pugixml reads a second top-level element without complaint; XML does not allow one.
+  if (roots.size() > 1)
+    throw Error(name_ + ":" + std::to_string(lineOf(roots[1])) + ": a second root element");
 }
 
 std::vector<pugi::xml_node> XmlDocument::records() const {
@@ -59,17 +61,19 @@ std::vector<pugi::xml_node> xmlElements(const pugi::xml_node& parent, const char
 }
 
 std::string xmlText(const pugi::xml_node& element) {
+  // Each text piece loses its own blanks, as the original reader did, so a comment between two
+  // pieces leaves them joined without the blanks around it.
   std::string text;
   for (pugi::xml_node child : element.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      text += child.value();
-    }
+    if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;
+    std::string_view piece = child.value();
+    size_t begin = 0;
+    size_t end = piece.size();
+    while (begin < end && isBlank(piece[begin])) ++begin;
+    while (end > begin && isBlank(piece[end - 1])) --end;
+    text.append(piece.substr(begin, end - begin));
   }
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+  return text;
 }
 
 std::string xmlChildText(const pugi::xml_node& parent, const char* name) {

@@ -39,8 +39,8 @@ class XmlDocument {
 
 // Element children of a node in document order, all of them or those with the given name.
 std::vector<pugi::xml_node> xmlElements(const pugi::xml_node& parent, const char* name = nullptr);
-// The text of an element: its text and CDATA children joined, blanks (space, tab, CR, LF) at
-// both ends dropped; "" for a null node.
+// The text of an element: its text and CDATA children, each without the blanks (space, tab, CR,
+// LF) at its ends, joined; "" for a null node.
 std::string xmlText(const pugi::xml_node& element);
 // Text of the first child element with that name; "" when there is none.
 std::string xmlChildText(const pugi::xml_node& parent, const char* name);
