@@ -1,0 +1,165 @@
+// qm-contact-sheet: lays out the pictures of an art pack on one PNG.
+//
+//   qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png
+//                    [--scales] [--first N] [--count N] [--key KEY]...
+//
+// Default: the sheets at full size, then every dish strip at half size. --scales shows each
+// dish as the game does: one frame at 1.0 and 0.66, and the whole strip at 0.45.
+#include <cairo.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/FontFile.h"
+#include "art/Surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Pic {
+  std::string key;
+  fs::path file;
+  int width, height, frameW, frameH, frames;
+  bool dish() const { return frameW == 150 && frames == 6; }
+};
+
+void label(cairo_t* cr, const art::FontFile& font, const std::string& text, double x, double y) {
+  cairo_save(cr);
+  cairo_set_font_face(cr, font.face());
+  cairo_set_font_size(cr, 12);
+  cairo_set_source_rgb(cr, 1, 0.95, 0.85);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, text.c_str());
+  cairo_restore(cr);
+}
+
+void paintScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, double scale, double sx = 0,
+                 double sw = -1, double sh = -1) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, scale, scale);
+  if (sw > 0) {
+    cairo_rectangle(cr, 0, 0, sw, sh);
+    cairo_clip(cr);
+  }
+  cairo_set_source_surface(cr, s, -sx, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pack, dejavu, out;
+  bool scales = false;
+  int first = 0, count = 1000;
+  std::set<std::string> keys;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--pack")
+      pack = next();
+    else if (a == "--dejavu")
+      dejavu = next();
+    else if (a == "--out")
+      out = next();
+    else if (a == "--scales")
+      scales = true;
+    else if (a == "--first")
+      first = std::stoi(next());
+    else if (a == "--count")
+      count = std::stoi(next());
+    else if (a == "--key")
+      keys.insert(next());
+    else {
+      std::cerr << "unknown option " << a << "\n";
+      return 2;
+    }
+  }
+  if (pack.empty() || dejavu.empty() || out.empty()) {
+    std::cerr << "usage: qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png [--scales]"
+                 " [--first N] [--count N] [--key KEY]...\n";
+    return 2;
+  }
+  try {
+    std::ifstream mf(fs::path(pack) / "pictures" / "manifest.json");
+    if (!mf) throw std::runtime_error("no picture manifest in " + pack);
+    const nlohmann::json manifest = nlohmann::json::parse(mf);
+    std::vector<Pic> sheets, dishes;
+    for (const auto& m : manifest) {
+      Pic p{m["key"],        fs::path(pack) / m["file"].get<std::string>(),
+            m["width"],      m["height"],
+            m["frameWidth"], m["frameHeight"],
+            m["frames"]};
+      if (!keys.empty() && !keys.count(p.key)) continue;
+      (p.dish() ? dishes : sheets).push_back(p);
+    }
+    dishes.erase(dishes.begin(), dishes.begin() + std::min<size_t>(first, dishes.size()));
+    if (dishes.size() > size_t(count)) dishes.resize(count);
+    if (scales) sheets.clear();
+
+    const art::FontFile font((fs::path(dejavu) / "DejaVuSans.ttf").string());
+    const int pad = 8, labelH = 16;
+    // rows: sheets one per row at 2x (they are small), dishes two per row at 0.5, or one per
+    // row in --scales mode
+    int width = 0, height = pad;
+    for (const Pic& p : sheets) {
+      width = std::max(width, p.width * 2 + 2 * pad);
+      height += p.height * 2 + labelH + pad;
+    }
+    const double ds = 0.5;
+    const int dishRowW = scales ? 150 + 99 + 405 + 4 * pad : int(2 * (900 * ds + pad) + pad);
+    const int dishRowH = (scales ? 150 : int(150 * ds)) + labelH + pad;
+    const int perRow = scales ? 1 : 2;
+    width = std::max(width, dishRowW);
+    height += int((dishes.size() + perRow - 1) / perRow) * dishRowH + pad;
+
+    art::Surface canvas(width, height);
+    art::Context cr(canvas);
+    cairo_set_source_rgb(cr, 0.32, 0.26, 0.23);  // a warm dark counter top
+    cairo_paint(cr);
+    double y = pad;
+    for (const Pic& p : sheets) {
+      art::Surface s(cairo_image_surface_create_from_png(p.file.c_str()));
+      label(cr, font,
+            p.key + "  " + std::to_string(p.frames) + " frames of " + std::to_string(p.frameW) +
+                "x" + std::to_string(p.frameH),
+            pad, y + 12);
+      y += labelH;
+      cairo_save(cr);
+      cairo_rectangle(cr, pad, y, p.width * 2, p.height * 2);
+      cairo_set_source_rgb(cr, 0.45, 0.4, 0.36);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      paintScaled(cr, s.get(), pad, y, 2);
+      y += p.height * 2 + pad;
+    }
+    for (size_t i = 0; i < dishes.size(); ++i) {
+      const Pic& p = dishes[i];
+      art::Surface s(cairo_image_surface_create_from_png(p.file.c_str()));
+      const double x = pad + (i % perRow) * (900 * ds + pad);
+      const double ry = y + (i / perRow) * dishRowH;
+      label(cr, font, std::to_string(first + i + 1) + " " + p.key, x, ry + 12);
+      if (scales) {
+        paintScaled(cr, s.get(), x, ry + labelH, 1.0, 150, 150, 150);
+        paintScaled(cr, s.get(), x + 150 + pad, ry + labelH, 0.66, 300, 150, 150);
+        paintScaled(cr, s.get(), x + 150 + 99 + 2 * pad, ry + labelH, 0.45);
+      } else {
+        paintScaled(cr, s.get(), x, ry + labelH, ds);
+      }
+    }
+    canvas.writePng(out);
+  } catch (const std::exception& e) {
+    std::cerr << "qm-contact-sheet: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
