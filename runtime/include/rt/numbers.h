@@ -21,7 +21,8 @@ std::string numberToString(double v);
 // Fixed-point text with `digits` decimals, rounded on the exact binary value, ties up
 // (away from zero), as the original language does: toFixed(0.125, 2) == "0.13".
 std::string toFixed(double v, int digits);
-// Leading integer of a text (after blanks, optional sign, in `radix`); NaN when none.
+// Leading integer of a text (after blanks, optional sign, in `radix`); NaN when none. Radix 0
+// reads decimal, or hex after "0x"; radix 16 also skips a "0x".
 double parseInt(std::string_view s, int radix = 10);
 // Whole text as a number: trimmed, "" gives 0, "0x" hex, "Infinity", otherwise NaN.
 double toNumber(std::string_view s);

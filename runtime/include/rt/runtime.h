@@ -99,7 +99,9 @@ class Runtime {
 
  private:
   void deliverInput(const InputEvent& e);
-  void dispatchMouse(const std::string& type, double x, double y);
+  // Hit-tests the point now and dispatches there; answers the target.
+  std::shared_ptr<InteractiveObject> dispatchMouse(const char* type, double x, double y);
+  void advanceTree(DisplayObjectContainer& container);
 
   std::shared_ptr<Clock> clock_;
   Random random_;
@@ -111,6 +113,9 @@ class Runtime {
   NativeApplication app_;
   std::shared_ptr<Stage> stage_;
   std::deque<InputEvent> input_;
+  std::deque<InputEvent> slot_;                      // the events of the running event slot
+  std::vector<std::shared_ptr<MovieClip>> entered_;  // clips that entered a frame this tick
+  std::weak_ptr<SimpleButton> pressedButton_;
   std::vector<std::function<void()>> drains_;
   std::vector<std::weak_ptr<EventDispatcher>> enterFrame_;
   std::weak_ptr<InteractiveObject> downTarget_;

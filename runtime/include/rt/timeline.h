@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -86,25 +85,42 @@ class MovieClip : public Sprite {
   // clips that advanced).
   void runCurrentFrameScript();
   // Makes the timeline's children for frame 1 and runs its script: done once after construction
-  // (Library::create does it).
+  // (Library::create does it; timeline children made by `make` get it when placed).
   void enterFirstFrame();
+  // Runs the script of the frame entered by the last advance(), unless a goto moved the playhead
+  // since. Returns whether a script ran.
+  bool runPendingFrameScript();
+  // Runtime tick count when the clip was made: the tick does not advance a clip in the tick that
+  // made it, so every clip shows its first frame once.
+  uint64_t createdAtTick() const { return createdAtTick_; }
 
  protected:
   void childRemoved(DisplayObject* child) override;
 
  private:
+  friend class Library;
   int resolve(const FrameRef& f) const;
+  void goTo(const FrameRef& f, bool play);
   void enterFrame(int frame, bool runScript);
   void syncChildren(int frame);
   void applyTransforms(int frame);
+  int insertionIndex(size_t placement) const;
+  std::shared_ptr<DisplayObject> makeChild(const Placement& p) const;
 
   std::shared_ptr<const ClipDef> def_;
   int currentFrame_ = 1;
   bool playing_ = true;
+  bool started_ = false;
+  bool pendingScript_ = false;
+  bool syncing_ = false;
   std::map<int, FrameScript> scripts_;
-  // Live instance per placement index.
-  std::unordered_map<size_t, std::shared_ptr<DisplayObject>> placed_;
-  int scriptDepth_ = 0;
+  // Live instance per placement index (null when absent); a placement whose instance code took
+  // away stays empty until its span is left.
+  std::vector<std::shared_ptr<DisplayObject>> placed_;
+  std::vector<bool> takenByCode_;
+  // The library that made this clip, for children placed by symbol (else the installed one's).
+  const Library* library_ = nullptr;
+  uint64_t createdAtTick_ = 0;
 };
 
 // Clip definitions by registered class name. Clips are made by name, as the original's library

@@ -1,0 +1,208 @@
+#include "rt/runtime.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "detail.h"
+
+namespace rt {
+
+// --- NativeApplication ---
+
+NativeApplication& NativeApplication::nativeApplication() {
+  if (Runtime* rt = Runtime::current()) return rt->application();
+  static NativeApplication detached;
+  return detached;
+}
+
+void NativeApplication::exit(int code) {
+  exitRequested_ = true;
+  exitCode_ = code;
+}
+
+// --- Assets ---
+
+bool Assets::exists(const std::string& relative) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(resolve(relative), ec);
+}
+
+std::string Assets::readText(const std::string& relative) const {
+  std::ifstream in(resolve(relative), std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw Error("cannot read " + relative);
+  return std::move(text).str();
+}
+
+std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {
+  auto it = bitmaps_.find(relative);
+  if (it != bitmaps_.end()) return it->second;
+  auto data = BitmapData::fromPng(resolve(relative).string());
+  if (!data) throw Error("cannot decode " + relative);
+  bitmaps_.emplace(relative, data);
+  return data;
+}
+
+// --- Runtime ---
+
+Runtime::Runtime(std::shared_ptr<Clock> clock, uint64_t seed)
+    : clock_(std::move(clock)), random_(seed), stage_(std::make_shared<Stage>()) {
+  if (!clock_) clock_ = std::make_shared<SteadyClock>();
+}
+
+Runtime::~Runtime() {
+  if (detail::installedRuntime == this) detail::installedRuntime = nullptr;
+}
+
+void Runtime::install() {
+  detail::installedRuntime = this;
+}
+
+int32_t Runtime::getTimer() const {
+  return detail::timerFromMs(clock_->nowMs());
+}
+
+void Runtime::addEnterFrameListener(const std::shared_ptr<EventDispatcher>& who) {
+  for (const auto& w : enterFrame_)
+    if (w.lock() == who) return;
+  enterFrame_.push_back(who);
+}
+
+void Runtime::tick() {
+  ++ticks_;
+
+  // (1) The event slot. Events posted while it runs wait for the next tick.
+  slot_.swap(input_);
+  for (const InputEvent& e : slot_) {
+    if (e.kind == InputEvent::Kind::Activate || e.kind == InputEvent::Kind::Deactivate)
+      deliverInput(e);
+  }
+  for (const InputEvent& e : slot_) {
+    if (e.kind != InputEvent::Kind::Activate && e.kind != InputEvent::Kind::Deactivate)
+      deliverInput(e);
+  }
+  slot_.clear();
+  timers_.runDue(getTimer());
+  for (size_t i = 0; i < drains_.size(); ++i) {
+    try {
+      drains_[i]();
+    } catch (const std::exception& ex) {
+      detail::reportError("event delivery", ex.what());
+    } catch (...) {
+      detail::reportError("event delivery", "unknown exception");
+    }
+  }
+
+  // (2) Timelines, parents before children. Only clips on the stage move.
+  entered_.clear();
+  try {
+    advanceTree(*stage_);
+  } catch (const std::exception& ex) {
+    detail::reportError("timeline", ex.what());
+  }
+
+  // (3) ENTER_FRAME: the stage, then the listeners registered for it.
+  {
+    Event e(Event::ENTER_FRAME);
+    stage_->dispatchEvent(e);
+    for (size_t i = 0; i < enterFrame_.size(); ++i) {
+      auto who = enterFrame_[i].lock();
+      if (!who || who.get() == stage_.get()) continue;
+      Event each(Event::ENTER_FRAME);
+      who->dispatchEvent(each);
+    }
+    std::erase_if(enterFrame_, [](const auto& w) { return w.expired(); });
+  }
+
+  // (4) Scripts of the frames entered in (2), unless a goto has moved the playhead since.
+  for (size_t i = 0; i < entered_.size(); ++i) {
+    try {
+      entered_[i]->runPendingFrameScript();
+    } catch (const std::exception& ex) {
+      detail::reportError("frame script", ex.what());
+    } catch (...) {
+      detail::reportError("frame script", "unknown exception");
+    }
+  }
+  entered_.clear();
+}
+
+void Runtime::advanceTree(DisplayObjectContainer& container) {
+  // Children may come and go as timelines move, so walk by index and hold each one.
+  for (size_t i = 0; i < container.children().size(); ++i) {
+    std::shared_ptr<DisplayObject> child = container.children()[i];
+    if (auto* clip = dynamic_cast<MovieClip*>(child.get())) {
+      // A clip made during this tick keeps its first frame on screen once.
+      if (clip->createdAtTick() != ticks_ && clip->advance())
+        entered_.push_back(std::static_pointer_cast<MovieClip>(child));
+    }
+    if (auto* sub = dynamic_cast<DisplayObjectContainer*>(child.get())) advanceTree(*sub);
+  }
+}
+
+std::shared_ptr<InteractiveObject> Runtime::dispatchMouse(const char* type, double x, double y) {
+  std::shared_ptr<InteractiveObject> target = hitTest(*stage_, x, y);
+  MouseEvent e(type, x, y);
+  target->dispatchEvent(e);
+  return target;
+}
+
+void Runtime::deliverInput(const InputEvent& in) {
+  try {
+    switch (in.kind) {
+      case InputEvent::Kind::Activate:
+      case InputEvent::Kind::Deactivate: {
+        const char* type =
+            in.kind == InputEvent::Kind::Activate ? Event::ACTIVATE : Event::DEACTIVATE;
+        Event toApp(type);
+        app_.dispatchEvent(toApp);
+        Event toStage(type);
+        stage_->dispatchEvent(toStage);
+        break;
+      }
+      case InputEvent::Kind::MouseDown: {
+        std::shared_ptr<InteractiveObject> target = hitTest(*stage_, in.x, in.y);
+        if (auto button = std::dynamic_pointer_cast<SimpleButton>(target)) {
+          button->pressed = true;
+          pressedButton_ = button;
+        }
+        downTarget_ = target;
+        MouseEvent e(MouseEvent::MOUSE_DOWN, in.x, in.y);
+        target->dispatchEvent(e);
+        break;
+      }
+      case InputEvent::Kind::MouseUp: {
+        if (auto button = pressedButton_.lock()) button->pressed = false;
+        pressedButton_.reset();
+        std::shared_ptr<InteractiveObject> down = downTarget_.lock();
+        downTarget_.reset();
+        // The release goes to whatever is under the pointer; a click needs the same object
+        // under both, still on the stage after the release was handled.
+        std::shared_ptr<InteractiveObject> target = dispatchMouse(MouseEvent::MOUSE_UP, in.x, in.y);
+        if (down == target && target->stage() == stage_.get()) {
+          MouseEvent click(MouseEvent::CLICK, in.x, in.y);
+          target->dispatchEvent(click);
+        }
+        break;
+      }
+      case InputEvent::Kind::KeyDown: {
+        KeyboardEvent toStage(KeyboardEvent::KEY_DOWN, true, true, 0, in.keyCode);
+        stage_->dispatchEvent(toStage);
+        KeyboardEvent toApp(KeyboardEvent::KEY_DOWN, true, true, 0, in.keyCode);
+        app_.dispatchEvent(toApp);
+        break;
+      }
+      case InputEvent::Kind::KeyUp: {
+        KeyboardEvent toStage(KeyboardEvent::KEY_UP, true, true, 0, in.keyCode);
+        stage_->dispatchEvent(toStage);
+        break;
+      }
+    }
+  } catch (const std::exception& ex) {
+    detail::reportError("input", ex.what());
+  }
+}
+
+}  // namespace rt
