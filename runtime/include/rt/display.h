@@ -225,7 +225,7 @@ class Bitmap : public DisplayObject {
   Bitmap() = default;
   explicit Bitmap(std::shared_ptr<BitmapData> data, PixelSnapping snapping = PixelSnapping::Auto,
                   bool smoothing = false)
-      : data_(std::move(data)), pixelSnapping(snapping), smoothing(smoothing) {}
+      : pixelSnapping(snapping), smoothing(smoothing), data_(std::move(data)) {}
   const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
   void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
   PixelSnapping pixelSnapping = PixelSnapping::Auto;
@@ -280,14 +280,20 @@ class TextField : public InteractiveObject {
   Rectangle localBounds() const override { return {0, 0, width_, height_}; }
   bool hitsLocal(double x, double y) const override { return localBounds().contains(x, y); }
 
+  // Paints the laid-out text in local coordinates, clipped to the field (the compositor
+  // rasterises this once per text, format and scale).
+  void paint(cairo_t* cr) const;
+
  private:
-  void relayout() const;
+  struct Layout;
+  const Layout& layout() const;
+  void changed();
   std::string text_;
   double width_ = 100, height_ = 20;
   TextFormat format_;
   bool wordWrap_ = false;
-  mutable bool layoutValid_ = false;
-  mutable std::vector<std::string> lines_;
+  // Built on demand, dropped on any change that moves glyphs.
+  mutable std::shared_ptr<const Layout> layout_;
 };
 
 // A button with up, over, down and hit states. The button itself is the event target; its state
@@ -297,7 +303,9 @@ class SimpleButton : public InteractiveObject {
   SimpleButton() = default;
   SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
                std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
-      : upState(std::move(up)), overState(std::move(over)), downState(std::move(down)),
+      : upState(std::move(up)),
+        overState(std::move(over)),
+        downState(std::move(down)),
         hitTestState(std::move(hit)) {}
   std::shared_ptr<DisplayObject> upState, overState, downState, hitTestState;
   bool enabled = true;
