@@ -1,0 +1,352 @@
+#include "rt/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "rt/numbers.h"
+
+namespace rt {
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+
+[[noreturn]] void badWav(const std::filesystem::path& file, const std::string& why) {
+  throw Error("sound " + file.string() + ": " + why);
+}
+
+// Everything the game thread keeps about sound.
+struct MixerState {
+  std::shared_ptr<AudioBackend> backend;
+  SoundTransform global;
+  // Playing channels stay alive until they end or are stopped, as a playing sound does in the
+  // original even when nobody holds its channel.
+  std::map<AudioBackend::Handle, std::shared_ptr<SoundChannel>> live;
+};
+MixerState& mixer() {
+  static MixerState s;
+  return s;
+}
+
+struct LibraryEntry {
+  std::filesystem::path file;
+  std::shared_ptr<const SoundAsset> asset;
+};
+std::map<std::string, LibraryEntry>& library() {
+  static std::map<std::string, LibraryEntry> l;
+  return l;
+}
+
+}  // namespace
+
+// --- SoundAsset ---
+
+std::shared_ptr<SoundAsset> SoundAsset::load(std::string name, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) badWav(file, "cannot be read");
+  in.seekg(0, std::ios::end);
+  const uint64_t size = static_cast<uint64_t>(in.tellg());
+  in.seekg(0);
+  unsigned char head[12];
+  if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    badWav(file, "not a RIFF/WAVE file");
+
+  auto asset = std::shared_ptr<SoundAsset>(new SoundAsset());
+  asset->name_ = std::move(name);
+  asset->file_ = file;
+  bool haveFormat = false;
+  int blockAlign = 0;
+  uint64_t pos = 12;
+  while (pos + 8 <= size) {
+    unsigned char ch[8];
+    in.seekg(static_cast<std::streamoff>(pos));
+    if (!in.read(reinterpret_cast<char*>(ch), 8)) break;
+    const uint64_t len = le32(ch + 4);
+    const uint64_t body = pos + 8;
+    if (std::memcmp(ch, "fmt ", 4) == 0) {
+      unsigned char f[16];
+      if (len < 16 || !in.read(reinterpret_cast<char*>(f), 16)) badWav(file, "short format chunk");
+      const uint16_t tag = le16(f);
+      // 1 = PCM; 0xFFFE = extensible, whose sub-format we trust to be PCM at 16 bits.
+      if (tag != 1 && tag != 0xFFFE) badWav(file, "not PCM");
+      asset->channels_ = le16(f + 2);
+      asset->sampleRate_ = static_cast<int>(le32(f + 4));
+      blockAlign = le16(f + 12);
+      if (le16(f + 14) != 16) badWav(file, "not 16-bit");
+      if (asset->channels_ < 1 || asset->channels_ > 2 || asset->sampleRate_ <= 0 ||
+          blockAlign != 2 * asset->channels_)
+        badWav(file, "unsupported layout");
+      haveFormat = true;
+    } else if (std::memcmp(ch, "data", 4) == 0) {
+      if (!haveFormat) badWav(file, "data before format");
+      // A header claiming more data than the file holds (a streaming writer's placeholder, or a
+      // cut file) plays what is there.
+      const uint64_t avail = std::min<uint64_t>(len, size - body);
+      asset->dataOffset_ = body;
+      asset->frames_ = avail / static_cast<uint64_t>(blockAlign);
+      return asset;
+    }
+    pos = body + len + (len & 1);
+  }
+  badWav(file, haveFormat ? "no data chunk" : "no format chunk");
+}
+
+std::shared_ptr<SoundAsset> SoundAsset::fromSamples(std::string name, int sampleRate, int channels,
+                                                    std::vector<int16_t> samples) {
+  auto asset = std::shared_ptr<SoundAsset>(new SoundAsset());
+  asset->name_ = std::move(name);
+  asset->sampleRate_ = sampleRate;
+  asset->channels_ = channels;
+  asset->frames_ = channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  asset->samples_ = std::move(samples);
+  return asset;
+}
+
+const std::vector<int16_t>& SoundAsset::samples() const {
+  if (!samples_) {
+    std::vector<int16_t> s(frames_ * static_cast<uint64_t>(channels_));
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(dataOffset_));
+    std::vector<unsigned char> raw(s.size() * 2);
+    if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size())))
+      badWav(file_, "cannot read samples");
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(le16(&raw[2 * i]));
+    samples_ = std::move(s);
+  }
+  return *samples_;
+}
+
+// --- SoundChannel ---
+
+SoundChannel::SoundChannel(Key, std::weak_ptr<AudioBackend> backend, AudioBackend::Handle handle,
+                           SoundTransform transform)
+    : backend_(std::move(backend)), handle_(handle), transform_(transform) {}
+
+void SoundChannel::stop() {
+  if (!handle_) return;
+  const auto h = handle_;
+  if (auto b = backend_.lock()) {
+    lastPosition_ = b->positionMs(h);
+    b->stop(h);
+  }
+  handle_ = 0;
+  // Erase last: the map may hold the only reference to this channel.
+  auto keep = shared_from_this();
+  mixer().live.erase(h);
+}
+
+double SoundChannel::position() const {
+  if (handle_)
+    if (auto b = backend_.lock()) return b->positionMs(handle_);
+  return lastPosition_;
+}
+
+double SoundChannel::leftPeak() const {
+  double l = 0, r = 0;
+  if (handle_)
+    if (auto b = backend_.lock()) b->peaks(handle_, l, r);
+  return l;
+}
+
+double SoundChannel::rightPeak() const {
+  double l = 0, r = 0;
+  if (handle_)
+    if (auto b = backend_.lock()) b->peaks(handle_, l, r);
+  return r;
+}
+
+void SoundChannel::setSoundTransform(const SoundTransform& t) {
+  transform_ = t;
+  if (handle_)
+    if (auto b = backend_.lock()) b->setVolume(handle_, t.volume, t.pan);
+}
+
+void SoundChannel::finished() {
+  if (auto b = backend_.lock()) lastPosition_ = b->positionMs(handle_);
+  handle_ = 0;
+  Event e(Event::SOUND_COMPLETE);
+  dispatchEvent(e);
+}
+
+// --- Sound ---
+
+Sound::Sound(std::shared_ptr<const SoundAsset> asset) : asset_(std::move(asset)) {}
+
+std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops,
+                                          const SoundTransform& transform) {
+  auto& m = mixer();
+  AudioBackend::Handle h = 0;
+  if (m.backend && asset_)
+    h = m.backend->start(asset_, std::max(0.0, startTime), std::max(1, loops), transform.volume,
+                         transform.pan);
+  auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, m.backend, h, transform);
+  if (h) m.live[h] = channel;
+  return channel;
+}
+
+// --- SoundMixer ---
+
+SoundTransform SoundMixer::soundTransform() {
+  return mixer().global;
+}
+
+void SoundMixer::setSoundTransform(const SoundTransform& t) {
+  auto& m = mixer();
+  m.global = t;
+  if (m.backend) m.backend->setGlobalVolume(t.volume);
+}
+
+void SoundMixer::stopAll() {
+  auto live = std::move(mixer().live);
+  mixer().live.clear();
+  for (auto& [h, ch] : live) ch->stop();
+}
+
+void SoundMixer::setBackend(std::shared_ptr<AudioBackend> backend) {
+  stopAll();
+  auto& m = mixer();
+  m.backend = std::move(backend);
+  m.global = SoundTransform();
+  if (m.backend) m.backend->setGlobalVolume(1);
+}
+
+const std::shared_ptr<AudioBackend>& SoundMixer::backend() {
+  return mixer().backend;
+}
+
+void SoundMixer::deliverCompletions() {
+  auto& m = mixer();
+  if (!m.backend) return;
+  for (auto h : m.backend->takeFinished()) {
+    auto it = m.live.find(h);
+    if (it == m.live.end()) continue;  // stopped meanwhile, or from an earlier backend
+    auto channel = std::move(it->second);
+    m.live.erase(it);
+    channel->finished();
+  }
+}
+
+// --- SoundLibrary ---
+
+void SoundLibrary::define(const std::string& className, const std::filesystem::path& file) {
+  library()[className] = LibraryEntry{file, nullptr};
+}
+
+void SoundLibrary::defineFromPack(const std::filesystem::path& root,
+                                  const std::vector<std::string>& classNames) {
+  for (const auto& n : classNames) define(n, root / "sounds" / (n + ".wav"));
+}
+
+bool SoundLibrary::has(const std::string& className) {
+  return library().count(className) != 0;
+}
+
+std::shared_ptr<Sound> SoundLibrary::create(const std::string& className) {
+  auto it = library().find(className);
+  if (it == library().end()) return nullptr;
+  auto& entry = it->second;
+  if (!entry.asset) {
+    entry.asset = SoundAsset::load(className, entry.file);
+    if (auto& b = mixer().backend) b->prepare(entry.asset);
+  }
+  return std::make_shared<Sound>(entry.asset);
+}
+
+void SoundLibrary::clear() {
+  library().clear();
+}
+
+// --- NullAudioBackend ---
+
+NullAudioBackend::NullAudioBackend(std::shared_ptr<const Clock> clock) : clock_(std::move(clock)) {}
+
+AudioBackend::Handle NullAudioBackend::start(const std::shared_ptr<const SoundAsset>& asset,
+                                             double startMs, int plays, double volume, double pan) {
+  const double now = clock_->nowMs();
+  const Handle h = next_++;
+  const double length = asset->lengthMs();
+  const double once = std::max(0.0, length - startMs);
+  playing_[h] = Playing{asset->name(), now, startMs, length, now + once * plays, volume};
+  calls_.push_back({now, "start", h, asset->name(), startMs, plays, volume, pan});
+  return h;
+}
+
+void NullAudioBackend::stop(Handle h) {
+  auto it = playing_.find(h);
+  if (it == playing_.end()) return;
+  calls_.push_back({clock_->nowMs(), "stop", h, it->second.sound, 0, 0, 0, 0});
+  playing_.erase(it);
+}
+
+void NullAudioBackend::setVolume(Handle h, double volume, double pan) {
+  auto it = playing_.find(h);
+  if (it == playing_.end()) return;
+  it->second.volume = volume;
+  calls_.push_back({clock_->nowMs(), "volume", h, it->second.sound, 0, 0, volume, pan});
+}
+
+void NullAudioBackend::setGlobalVolume(double volume) {
+  global_ = volume;
+  calls_.push_back({clock_->nowMs(), "global", 0, "", 0, 0, volume, 0});
+}
+
+double NullAudioBackend::positionMs(Handle h) const {
+  auto it = playing_.find(h);
+  if (it == playing_.end()) return 0;
+  const auto& p = it->second;
+  const double once = p.lengthMs - p.startMs;
+  if (once <= 0) return p.startMs;
+  return p.startMs + std::fmod(clock_->nowMs() - p.startedAt, once);
+}
+
+void NullAudioBackend::peaks(Handle, double& left, double& right) const {
+  left = right = 0;
+}
+
+std::vector<AudioBackend::Handle> NullAudioBackend::takeFinished() {
+  const double now = clock_->nowMs();
+  std::vector<std::pair<double, Handle>> ended;
+  for (auto& [h, p] : playing_)
+    if (p.endsAt <= now) ended.emplace_back(p.endsAt, h);
+  std::sort(ended.begin(), ended.end());
+  std::vector<Handle> out;
+  for (auto& [at, h] : ended) {
+    calls_.push_back({at, "end", h, playing_[h].sound, 0, 0, 0, 0});
+    playing_.erase(h);
+    out.push_back(h);
+  }
+  return out;
+}
+
+double NullAudioBackend::effectiveVolume(Handle h) const {
+  auto it = playing_.find(h);
+  return it == playing_.end() ? 0 : it->second.volume * global_;
+}
+
+std::vector<std::string> NullAudioBackend::lines() const {
+  std::vector<std::string> out;
+  out.reserve(calls_.size());
+  for (const auto& c : calls_) {
+    std::string s = numberToString(std::floor(c.atMs)) + " " + c.op;
+    if (c.handle) s += " #" + std::to_string(c.handle) + " " + c.sound;
+    if (c.op == "start")
+      s += " from=" + numberToString(c.startMs) + " plays=" + std::to_string(c.plays) +
+           " volume=" + numberToString(c.volume) + " pan=" + numberToString(c.pan);
+    else if (c.op == "volume")
+      s += " " + numberToString(c.volume) + " pan=" + numberToString(c.pan);
+    else if (c.op == "global")
+      s += " " + numberToString(c.volume);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace rt

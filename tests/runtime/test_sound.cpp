@@ -1,0 +1,214 @@
+// Sound on the null backend: lengths from the WAV header, completions in virtual time delivered
+// only when drained, silent stops, loops, and the global volume.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "rt/sound.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void put16(std::ofstream& o, uint16_t v) {
+  o.put(char(v & 255)).put(char(v >> 8));
+}
+void put32(std::ofstream& o, uint32_t v) {
+  put16(o, uint16_t(v & 0xFFFF));
+  put16(o, uint16_t(v >> 16));
+}
+
+// A 16-bit PCM WAV of `frames` frames; `extraChunk` puts a LIST chunk before the data.
+void writeWav(const fs::path& p, int rate, int channels, uint32_t frames, int bits = 16,
+              bool extraChunk = false) {
+  std::ofstream o(p, std::ios::binary);
+  const uint32_t data = frames * uint32_t(channels) * 2;
+  o.write("RIFF", 4);
+  put32(o, 36 + data + (extraChunk ? 12 : 0));
+  o.write("WAVEfmt ", 8);
+  put32(o, 16);
+  put16(o, 1);
+  put16(o, uint16_t(channels));
+  put32(o, uint32_t(rate));
+  put32(o, uint32_t(rate * channels * 2));
+  put16(o, uint16_t(channels * 2));
+  put16(o, uint16_t(bits));
+  if (extraChunk) {
+    o.write("LIST", 4);
+    put32(o, 4);
+    o.write("INFO", 4);
+  }
+  o.write("data", 4);
+  put32(o, data);
+  for (uint32_t i = 0; i < frames * uint32_t(channels); ++i) put16(o, uint16_t(int16_t(i % 7 - 3)));
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "qm-sound-XXXXXX").string();
+    path = ::mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock = std::make_shared<rt::ManualClock>();
+    backend = std::make_shared<rt::NullAudioBackend>(clock);
+    rt::SoundMixer::setBackend(backend);
+  }
+  void TearDown() override { rt::SoundMixer::setBackend(nullptr); }
+
+  // A sound of `ms` milliseconds (stereo, 44100 Hz).
+  static rt::Sound sound(double ms, const std::string& name = "tone") {
+    const auto frames = size_t(ms * 44.1);
+    return rt::Sound(rt::SoundAsset::fromSamples(name, 44100, 2, std::vector<int16_t>(frames * 2)));
+  }
+  // Counts SOUND_COMPLETE on a channel into `log` as `tag`.
+  static void onComplete(const std::shared_ptr<rt::SoundChannel>& ch, std::vector<std::string>& log,
+                         std::string tag) {
+    static const char key = 0;
+    ch->addEventListener(
+        rt::Event::SOUND_COMPLETE,
+        rt::listen(ch.get(), &key, [&log, tag](rt::Event&) { log.push_back(tag); }));
+  }
+  void at(double ms) {
+    clock->set(ms);
+    rt::SoundMixer::deliverCompletions();
+  }
+
+  std::shared_ptr<rt::ManualClock> clock;
+  std::shared_ptr<rt::NullAudioBackend> backend;
+  std::vector<std::string> done;
+};
+
+TEST(SoundAssetTest, ReadsLengthAndLayoutFromTheHeader) {
+  TempDir dir;
+  writeWav(dir.path / "stereo.wav", 44100, 2, 44100);
+  writeWav(dir.path / "mono.wav", 44100, 1, 22050, 16, /*extraChunk=*/true);
+  auto stereo = rt::SoundAsset::load("stereo", dir.path / "stereo.wav");
+  EXPECT_EQ(stereo->channels(), 2);
+  EXPECT_EQ(stereo->sampleRate(), 44100);
+  EXPECT_DOUBLE_EQ(stereo->lengthMs(), 1000);
+  auto mono = rt::SoundAsset::load("mono", dir.path / "mono.wav");
+  EXPECT_EQ(mono->channels(), 1);
+  EXPECT_DOUBLE_EQ(mono->lengthMs(), 500);
+  ASSERT_EQ(mono->samples().size(), 22050u);
+  EXPECT_EQ(mono->samples()[0], -3);
+  EXPECT_EQ(mono->samples()[6], 3);
+}
+
+TEST(SoundAssetTest, RejectsFilesThatAreNot16BitPcmWav) {
+  TempDir dir;
+  writeWav(dir.path / "eight.wav", 44100, 1, 100, 8);
+  std::ofstream(dir.path / "text.wav") << "not a sound at all";
+  std::ofstream(dir.path / "cut.wav") << "RIFF";
+  for (const char* name : {"eight.wav", "text.wav", "cut.wav", "missing.wav"}) {
+    SCOPED_TRACE(name);
+    try {
+      rt::SoundAsset::load("x", dir.path / name);
+      ADD_FAILURE() << "loaded";
+    } catch (const rt::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+    }
+  }
+}
+
+TEST_F(SoundTest, CompletesAtItsRealLengthInVirtualTimeOnlyWhenDrained) {
+  auto s = sound(1000);
+  auto ch = s.play(50, 0, rt::SoundTransform(0.5));
+  onComplete(ch, done, "tone");
+  at(949);
+  EXPECT_TRUE(done.empty());
+  clock->set(5000);  // ended long ago, but nothing is delivered until the drain
+  EXPECT_TRUE(done.empty());
+  rt::SoundMixer::deliverCompletions();
+  EXPECT_EQ(done, std::vector<std::string>{"tone"});
+  rt::SoundMixer::deliverCompletions();
+  EXPECT_EQ(done.size(), 1u);
+  EXPECT_FALSE(ch->playing());
+}
+
+TEST_F(SoundTest, LoopsRestartAtTheStartOffset) {
+  auto s = sound(1000);
+  auto ch = s.play(50, 3);
+  onComplete(ch, done, "loop");
+  at(2849);
+  EXPECT_TRUE(done.empty());
+  EXPECT_DOUBLE_EQ(ch->position(), 50 + (2849 - 2 * 950));
+  at(2850);
+  EXPECT_EQ(done.size(), 1u);
+  EXPECT_EQ(backend->lines().at(1), "0 start #1 tone from=50 plays=3 volume=1 pan=0");
+}
+
+TEST_F(SoundTest, StopRaisesNoCompletionAndAnUnheldChannelStillCompletes) {
+  auto a = sound(500, "a"), b = sound(800, "b");
+  auto stopped = a.play(50);
+  onComplete(stopped, done, "a");
+  {
+    auto dropped = b.play(50);  // nobody keeps this channel
+    onComplete(dropped, done, "b");
+  }
+  clock->set(100);
+  stopped->stop();
+  stopped->stop();
+  at(2000);
+  EXPECT_EQ(done, std::vector<std::string>{"b"});
+}
+
+TEST_F(SoundTest, CompletionsArriveInTheOrderTheSoundsEnded) {
+  auto longer = sound(900, "long"), shorter = sound(300, "short");
+  auto c1 = longer.play(50);
+  auto c2 = shorter.play(50);
+  onComplete(c1, done, "long");
+  onComplete(c2, done, "short");
+  at(1000);
+  EXPECT_EQ(done, (std::vector<std::string>{"short", "long"}));
+}
+
+TEST_F(SoundTest, GlobalVolumeMultipliesEveryChannel) {
+  auto s = sound(1000);
+  auto a = s.play(50, 0, rt::SoundTransform(0.5));
+  auto b = s.play(50, 0, rt::SoundTransform(1));
+  rt::SoundMixer::setSoundTransform(rt::SoundTransform(0));
+  EXPECT_EQ(backend->effectiveVolume(1), 0);
+  EXPECT_EQ(backend->effectiveVolume(2), 0);
+  rt::SoundMixer::setSoundTransform(rt::SoundTransform(0.5));
+  a->setSoundTransform(rt::SoundTransform(0.3));
+  EXPECT_DOUBLE_EQ(backend->effectiveVolume(1), 0.15);
+  EXPECT_DOUBLE_EQ(backend->effectiveVolume(2), 0.5);
+  EXPECT_DOUBLE_EQ(a->soundTransform().volume, 0.3);
+  EXPECT_DOUBLE_EQ(rt::SoundMixer::soundTransform().volume, 0.5);
+  EXPECT_EQ(a->leftPeak() + a->rightPeak(), 0);
+}
+
+TEST_F(SoundTest, WithoutABackendPlayStillAnswersASilentChannel) {
+  rt::SoundMixer::setBackend(nullptr);
+  auto ch = sound(100).play(50);
+  ASSERT_NE(ch, nullptr);
+  EXPECT_FALSE(ch->playing());
+  ch->stop();
+  ch->setSoundTransform(rt::SoundTransform(0.2));
+  EXPECT_EQ(ch->leftPeak(), 0);
+}
+
+TEST_F(SoundTest, LibraryMakesOnlyRegisteredNames) {
+  TempDir dir;
+  fs::create_directories(dir.path / "sounds");
+  writeWav(dir.path / "sounds" / "punch.wav", 44100, 2, 4410);
+  rt::SoundLibrary::clear();
+  rt::SoundLibrary::defineFromPack(dir.path, {"punch", "absent"});
+  EXPECT_EQ(rt::SoundLibrary::create("voice1"), nullptr);
+  auto punch = rt::SoundLibrary::create("punch");
+  ASSERT_NE(punch, nullptr);
+  EXPECT_DOUBLE_EQ(punch->length(), 100);
+  EXPECT_EQ(rt::SoundLibrary::create("punch")->asset(), punch->asset());
+  EXPECT_THROW(rt::SoundLibrary::create("absent"), rt::Error);
+  rt::SoundLibrary::clear();
+}
+
+}  // namespace

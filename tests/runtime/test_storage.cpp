@@ -1,0 +1,119 @@
+// Saved state: round trip, missing and broken files, and a write interrupted before the rename.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rt/runtime.h"
+#include "rt/storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = (fs::temp_directory_path() / "qm-storage-XXXXXX").string();
+    root = ::mkdtemp(t.data());
+    runtime.install();
+    rt::SharedObject::setRoot(root);
+  }
+  void TearDown() override {
+    rt::SharedObject::setBeforeRenameHook(nullptr);
+    rt::SharedObject::setRoot({});
+    fs::remove_all(root);
+  }
+  // A fresh read from disk, as at the next start.
+  std::shared_ptr<rt::SharedObject> reopen() {
+    rt::SharedObject::setRoot(root);
+    return rt::SharedObject::getLocal("QM_SAVE", "/");
+  }
+
+  rt::Runtime runtime{std::make_shared<rt::ManualClock>()};
+  fs::path root;
+};
+
+TEST_F(StorageTest, DataSurvivesAFlushAndANewStart) {
+  auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+  EXPECT_TRUE(so->data().is_object());
+  EXPECT_TRUE(so->data().empty());
+  EXPECT_EQ(rt::SharedObject::getLocal("QM_SAVE", "/"), so);
+  so->data()["collection"] = {"I_BREAD", "I_SOCK"};
+  so->data()["tutPlayed"] = true;
+  EXPECT_EQ(so->flush(0), "flushed");
+  EXPECT_TRUE(fs::exists(root / "QM_SAVE.json"));
+  EXPECT_FALSE(fs::exists(root / "QM_SAVE.json.tmp"));
+
+  auto again = reopen();
+  EXPECT_NE(again, so);
+  EXPECT_EQ(again->data()["collection"], nlohmann::json({"I_BREAD", "I_SOCK"}));
+  EXPECT_EQ(again->data()["tutPlayed"], true);
+}
+
+TEST_F(StorageTest, MissingFileGivesEmptyDataQuietly) {
+  auto so = rt::SharedObject::getLocal("QM_SAVE", "/games/quel");
+  EXPECT_TRUE(so->data().empty());
+  EXPECT_TRUE(runtime.log().lines().empty());
+  so->data()["x"] = 1;
+  so->flush();
+  EXPECT_TRUE(fs::exists(root / "games" / "quel" / "QM_SAVE.json"));
+}
+
+TEST_F(StorageTest, UnreadableFilesAreKeptAsideAndLoggedOnce) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"truncated", "{\"collection\": [\"I_BR"},
+      {"malformed", "collection = I_BREAD"},
+      {"empty", ""},
+      {"not an object", "[1, 2, 3]"},
+  };
+  for (const auto& [what, content] : cases) {
+    SCOPED_TRACE(what);
+    runtime.log().clear();
+    std::ofstream(root / "QM_SAVE.json") << content;
+    auto so = reopen();
+    EXPECT_TRUE(so->data().is_object());
+    EXPECT_TRUE(so->data().empty());
+    EXPECT_FALSE(fs::exists(root / "QM_SAVE.json"));
+    EXPECT_EQ(readFile(root / "QM_SAVE.corrupt"), content);
+    EXPECT_EQ(runtime.log().lines().size(), 1u);
+    reopen();  // the broken file is out of the way: nothing more to say
+    EXPECT_EQ(runtime.log().lines().size(), 1u);
+  }
+}
+
+TEST_F(StorageTest, CrashBeforeTheRenameLeavesTheOldFile) {
+  auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+  so->data()["collection"] = {"I_OLD"};
+  so->flush();
+  const std::string before = readFile(root / "QM_SAVE.json");
+
+  so->data()["collection"] = {"I_NEW"};
+  rt::SharedObject::setBeforeRenameHook([] { throw std::runtime_error("power cut"); });
+  EXPECT_THROW(so->flush(), std::runtime_error);
+  rt::SharedObject::setBeforeRenameHook(nullptr);
+  EXPECT_EQ(readFile(root / "QM_SAVE.json"), before);
+
+  auto after = reopen();  // the stray temporary file is ignored
+  EXPECT_EQ(after->data()["collection"], nlohmann::json({"I_OLD"}));
+  after->data()["collection"] = {"I_NEXT"};
+  EXPECT_EQ(after->flush(), "flushed");
+  EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_NEXT"}));
+}
+
+TEST_F(StorageTest, NamesCannotLeaveTheSaveFolder) {
+  for (const char* name : {"", "..", "../escape", "a/b", "a\\b"})
+    EXPECT_THROW(rt::SharedObject::getLocal(name, "/"), rt::Error) << name;
+  EXPECT_THROW(rt::SharedObject::getLocal("QM_SAVE", "/../up"), rt::Error);
+}
+
+}  // namespace
