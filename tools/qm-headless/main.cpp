@@ -1,0 +1,92 @@
+// qm-headless: runs the program on the virtual clock, injects input at given frames and writes
+// snapshots, display trees and logs.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "Args.h"
+#include "Document.h"
+#include "rt/headless.h"
+#include "rt/keyboard.h"
+
+namespace {
+
+bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  for (const auto& l : lines) out << l << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      std::fputs(qmh::usage(), stdout);
+      return 0;
+    }
+  qmh::Args args;
+  std::string error;
+  if (!qmh::parseArgs(argc, argv, args, error)) {
+    std::fprintf(stderr, "qm-headless: %s\n%s", error.c_str(), qmh::usage());
+    return 2;
+  }
+
+  rt::HeadlessHost::Options options;
+  options.seed = args.seed;
+  options.saveDir = args.saveDir;
+  options.assetsRoot = args.assets.empty() ? std::string(QM_ART_PACK_DIR) : args.assets;
+  rt::HeadlessHost host(options);
+  int status = 0;
+  auto fail = [&](const std::string& what) {
+    std::fprintf(stderr, "qm-headless: %s\n", what.c_str());
+    status = 1;
+  };
+
+  try {
+    host.boot(qmh::documentFactory());
+    for (int frame = 0; frame <= args.frames; ++frame) {
+      if (frame > 0) host.step();
+      for (const auto& a : args.actions) {
+        if (a.frame != frame) continue;
+        using K = qmh::Action::Kind;
+        switch (a.kind) {
+          case K::Snap:
+            if (!host.snapshotPng(a.path)) fail("cannot write " + a.path);
+            break;
+          case K::Tree: {
+            std::ofstream out(a.path);
+            out << host.dumpTree();
+            if (!out) fail("cannot write " + a.path);
+            break;
+          }
+          case K::Press:
+            host.press(a.x, a.y);
+            break;
+          case K::Release:
+            host.release(a.x, a.y);
+            break;
+          case K::Click:
+            host.click(a.x, a.y);
+            break;
+          case K::Key:
+            host.key(a.code);
+            break;
+          case K::Back:
+            host.back();
+            break;
+          case K::Menu:
+            host.menu();
+            break;
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    fail(e.what());
+  }
+  if (!args.logPath.empty() && !writeLines(args.logPath, host.logLines()))
+    fail("cannot write " + args.logPath);
+  if (!args.audioLogPath.empty() && !writeLines(args.audioLogPath, host.audioLog()))
+    fail("cannot write " + args.audioLogPath);
+  return status;
+}
