@@ -37,6 +37,7 @@ Mono bell(double hz, double seconds, const std::vector<double>& ratios, double t
     }
     m[i] = s * rampUp(t, 0.002);
   }
+  declick(m, 0, 0.03);
   return m;
 }
 
@@ -48,6 +49,7 @@ Mono thump(double fromHz, double toHz, double sweep, double tau, double seconds)
     const double t = timeOf(i);
     m[i] = p.sine(glide(t, fromHz, toHz, sweep)) * decay(t, 0, tau) * rampUp(t, 0.001);
   }
+  declick(m, 0, 0.03);
   return m;
 }
 
@@ -62,6 +64,7 @@ Mono noiseBurst(uint32_t seed, Biquad::Kind kind, double fromHz, double toHz, do
     const double env = t < attack ? rampUp(t, attack) : decay(t, attack, tau);
     m[i] = f.process(n.next(), glide(t, fromHz, toHz, seconds), q) * env;
   }
+  declick(m, 0, 0.03);
   return m;
 }
 
@@ -89,6 +92,7 @@ StereoBuffer charge() {
     m[i] = (0.55 * body + 1.6 * air + 0.5 * pop) * wobble * (0.45 + 0.55 * u) * rampUp(t, 0.12);
   }
   saturate(m, 1.5);
+  declick(m, 0.0015, 0.15);  // held longer than the game ever holds it, then let go softly
   return finish(std::move(m));
 }
 
@@ -96,7 +100,7 @@ StereoBuffer punch() {
   Mono m = thump(170, 42, 0.16, 0.13, 0.6);
   mixInto(m, noiseBurst(21, Biquad::Kind::LowPass, 3000, 800, 0.8, 0.001, 0.035, 0.2), 0, 0.9);
   // The sizzle of the flaming fist on the grill.
-  Mono sizzle = noiseBurst(22, Biquad::Kind::HighPass, 3500, 5000, 0.7, 0.02, 0.18, 0.55);
+  Mono sizzle = noiseBurst(22, Biquad::Kind::HighPass, 3500, 5000, 0.7, 0.02, 0.12, 0.55);
   Noise grain(23);
   double env = 0;
   for (double& s : sizzle) {
@@ -104,7 +108,7 @@ StereoBuffer punch() {
     env *= 0.995;
     s *= 0.4 + 0.6 * env;
   }
-  mixInto(m, sizzle, 0.015, 0.45);
+  mixInto(m, sizzle, 0.015, 0.3);
   saturate(m, 2.0);
   return finish(std::move(m));
 }
