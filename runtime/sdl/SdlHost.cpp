@@ -1,0 +1,304 @@
+#include "rt/sdlhost.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "SdlMixerBackend.h"
+#include "rt/keyboard.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double kTickMs = 1000.0 / 45.0;
+
+bool parseU64(const char* s, uint64_t& out) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(s, &end, 10);
+  if (errno || *end || s[0] == '-') return false;
+  out = v;
+  return true;
+}
+
+// SDL's resources, released in reverse order whatever path leaves run().
+struct SdlSession {
+  bool video = false, audio = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  cairo_surface_t* frame = nullptr;
+  ~SdlSession() {
+    if (frame) cairo_surface_destroy(frame);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (video) SDL_Quit();
+  }
+};
+
+int noDisplay(const std::string& title, const char* what) {
+  std::fprintf(stderr, "%s: no display available (%s: %s)\n", title.c_str(), what, SDL_GetError());
+  return 1;
+}
+
+}  // namespace
+
+bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (a == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (a == "--seed") {
+      uint64_t s;
+      if (!parseU64(value, s)) return error = "--seed needs a whole number", false;
+      options.seed = s;
+      ++i;
+    } else if (a == "--save-dir" || a == "--assets") {
+      if (!value || !*value) return error = a + " needs a folder", false;
+      (a == "--save-dir" ? options.saveDir : options.assetsRoot) = value;
+      ++i;
+    } else {
+      return error = "unknown option " + a, false;
+    }
+  }
+  return true;
+}
+
+uint32_t runtimeKeyCode(int32_t k) {
+  if (k >= 'a' && k <= 'z') return static_cast<uint32_t>(k - 'a' + 'A');
+  if (k >= '0' && k <= '9') return static_cast<uint32_t>(k);
+  if (k >= SDLK_F1 && k <= SDLK_F9) return static_cast<uint32_t>(112 + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<uint32_t>(97 + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Keyboard::ENTER;
+    case SDLK_SPACE:
+      return Keyboard::SPACE;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Keyboard::BACK;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+    case SDLK_F10:
+      return Keyboard::MENU;
+    case SDLK_F11:
+      return Keyboard::F11;
+    case SDLK_F12:
+      return 123;
+    case SDLK_BACKSPACE:
+      return Keyboard::BACKSPACE;
+    case SDLK_TAB:
+      return Keyboard::TAB;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return Keyboard::SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return Keyboard::CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT:
+      return 18;
+    case SDLK_CAPSLOCK:
+      return 20;
+    case SDLK_PAGEUP:
+      return 33;
+    case SDLK_PAGEDOWN:
+      return 34;
+    case SDLK_END:
+      return 35;
+    case SDLK_HOME:
+      return 36;
+    case SDLK_LEFT:
+      return Keyboard::LEFT;
+    case SDLK_UP:
+      return Keyboard::UP;
+    case SDLK_RIGHT:
+      return Keyboard::RIGHT;
+    case SDLK_DOWN:
+      return Keyboard::DOWN;
+    case SDLK_INSERT:
+      return 45;
+    case SDLK_DELETE:
+      return 46;
+    case SDLK_KP_0:
+      return 96;
+    case SDLK_SEMICOLON:
+      return 186;
+    case SDLK_EQUALS:
+      return 187;
+    case SDLK_COMMA:
+      return 188;
+    case SDLK_MINUS:
+      return 189;
+    case SDLK_PERIOD:
+      return 190;
+    case SDLK_SLASH:
+      return 191;
+    case SDLK_BACKQUOTE:
+      return 192;
+    case SDLK_LEFTBRACKET:
+      return 219;
+    case SDLK_BACKSLASH:
+      return 220;
+    case SDLK_RIGHTBRACKET:
+      return 221;
+    case SDLK_QUOTE:
+      return 222;
+    default:
+      return 0;
+  }
+}
+
+SdlHost::SdlHost(SdlHostOptions options) : options_(std::move(options)) {}
+
+SdlHost::~SdlHost() = default;
+
+int SdlHost::run(const DocumentFactory& makeDocument) {
+  SdlSession sdl;
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(options_.title, "video");
+  sdl.video = true;
+  if (SDL_GetNumVideoDisplays() < 1) return noDisplay(options_.title, "displays");
+
+  auto clock = std::make_shared<SteadyClock>();
+  const uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+  auto runtime = std::make_unique<Runtime>(clock, seed);
+  runtime->log().echo = true;
+  const int stageW = runtime->stage().stageWidth, stageH = runtime->stage().stageHeight;
+
+  // As large as fits the display's usable area (less a title bar), at the stage's aspect.
+  SDL_Rect usable{0, 0, stageW, stageH};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, stageW, stageH};
+  const double scale = std::max(
+      0.25, std::min(usable.w / double(stageW), std::max(1, usable.h - 40) / double(stageH)));
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  sdl.window =
+      SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       int(stageW * scale), int(stageH * scale), flags);
+  if (!sdl.window) return noDisplay(options_.title, "window");
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl.renderer) return noDisplay(options_.title, "renderer");
+  // cairo's ARGB32 is SDL's ARGB8888 on a little-endian machine.
+  sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, stageW, stageH);
+  if (!sdl.texture) return noDisplay(options_.title, "texture");
+  sdl.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stageW, stageH);
+
+  std::shared_ptr<AudioBackend> audio;
+  if (options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    sdl.audio = true;
+    std::string error;
+    audio = SdlMixerBackend::open(16, error);
+    if (!audio) runtime->log().write("sound: no audio device (" + error + "), playing silently");
+  }
+  // Without a device, sounds still end at their real length, so the game behaves the same.
+  if (!audio) audio = std::make_shared<NullAudioBackend>(clock);
+
+  std::filesystem::path saveDir = options_.saveDir;
+  if (saveDir.empty()) {
+    if (char* pref = SDL_GetPrefPath("quelmarrow", "quelmarrow")) {
+      saveDir = pref;
+      SDL_free(pref);
+    }
+  }
+
+  auto document =
+      startUp(*runtime, HostServices{options_.assetsRoot, saveDir, audio}, makeDocument);
+  audio.reset();  // the mixer holds it now
+
+  auto toStage = [&](int wx, int wy) {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    return Point{wx * double(stageW) / std::max(1, w), wy * double(stageH) / std::max(1, h)};
+  };
+
+  bool quit = false;
+  double next = clock->nowMs();
+  while (!quit) {
+    SDL_Event e;
+    const double wait = next - clock->nowMs();
+    bool have =
+        wait > 0 ? SDL_WaitEventTimeout(&e, std::max(1, int(wait))) != 0 : SDL_PollEvent(&e) != 0;
+    while (have) {
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            runtime->post({InputEvent::Kind::Activate, 0, 0, 0});
+          else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            runtime->post({InputEvent::Kind::Deactivate, 0, 0, 0});
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            const Point p = toStage(e.button.x, e.button.y);
+            runtime->post({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
+                                                         : InputEvent::Kind::MouseUp,
+                           p.x, p.y, 0});
+          }
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          const SDL_Keycode k = e.key.keysym.sym;
+          if (k == SDLK_F11) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+              const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+              SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+          }
+          // Auto-repeat arrives as repeated key-downs, as the game expects.
+          if (const uint32_t code = runtimeKeyCode(k))
+            runtime->post(
+                {e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, 0,
+                 code});
+          break;
+        }
+        default:
+          break;
+      }
+      have = SDL_PollEvent(&e) != 0;
+    }
+    if (quit) break;
+    const double now = clock->nowMs();
+    if (now < next) continue;
+
+    runtime->tick();
+    ++ticks_;
+    runtime->compose(sdl.frame);
+    cairo_surface_flush(sdl.frame);
+    SDL_UpdateTexture(sdl.texture, nullptr, cairo_image_surface_get_data(sdl.frame),
+                      cairo_image_surface_get_stride(sdl.frame));
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);  // exact fit, each axis
+    SDL_RenderPresent(sdl.renderer);
+
+    // A late tick runs at once, but never several to catch up.
+    next += kTickMs;
+    if (next < clock->nowMs()) next = clock->nowMs();
+    if (runtime->application().exitRequested()) break;
+    if (options_.maxTicks > 0 && ticks_ >= uint64_t(options_.maxTicks)) break;
+  }
+
+  const int status = runtime->application().exitRequested() ? runtime->application().exitCode() : 0;
+  document.reset();
+  runtime.reset();
+  shutDown();
+  return status;
+}
+
+}  // namespace rt

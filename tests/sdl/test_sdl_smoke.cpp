@@ -1,0 +1,166 @@
+// Smoke tests of the real host and the SDL_mixer backend on SDL's dummy drivers. Mixer timing
+// is real time here, so the waits are generous and nothing asserts on durations.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "SdlMixerBackend.h"
+#include "rt/keyboard.h"
+#include "rt/sdlhost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void useDummyDrivers() {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string t = (fs::temp_directory_path() / "qm-sdl-XXXXXX").string();
+    path = ::mkdtemp(t.data());
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(SdlHostTest, RunsTicksAndComposesUnderTheDummyDrivers) {
+  useDummyDrivers();
+  TempDir saves;
+  rt::SdlHostOptions options;
+  options.maxTicks = 10;
+  options.seed = 3;
+  options.saveDir = saves.path;
+  rt::SdlHost host(options);
+  int made = 0;
+  const int status = host.run([&](rt::Runtime& runtime) {
+    ++made;
+    auto s = std::make_shared<rt::Sprite>();
+    s->setName("doc");
+    EXPECT_EQ(rt::Runtime::current(), &runtime);
+    return s;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(host.ticks(), 10u);
+}
+
+TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  rt::SdlHostOptions options;
+  options.maxTicks = 1;
+  rt::SdlHost host(options);
+  bool made = false;
+  testing::internal::CaptureStderr();
+  const int status = host.run([&](rt::Runtime&) {
+    made = true;
+    return std::make_shared<rt::Sprite>();
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(made);
+  EXPECT_NE(err.find("no display available"), std::string::npos) << err;
+}
+
+TEST(SdlHostTest, KeysUseTheRuntimeCodes) {
+  const std::vector<std::pair<SDL_Keycode, uint32_t>> cases = {
+      {SDLK_m, 77},
+      {SDLK_a, 65},
+      {SDLK_RETURN, 13},
+      {SDLK_KP_ENTER, 13},
+      {SDLK_SPACE, 32},
+      {SDLK_ESCAPE, rt::Keyboard::BACK},
+      {SDLK_MENU, rt::Keyboard::MENU},
+      {SDLK_APPLICATION, rt::Keyboard::MENU},
+      {SDLK_F10, rt::Keyboard::MENU},
+      {SDLK_LEFT, 37},
+      {SDLK_5, 53},
+  };
+  for (auto [sdl, code] : cases) EXPECT_EQ(rt::runtimeKeyCode(sdl), code) << SDL_GetKeyName(sdl);
+}
+
+TEST(SdlHostTest, ArgumentsForPlayers) {
+  const char* good[] = {"quelmarrow", "--fullscreen", "--seed", "42", "--save-dir", "/tmp/x"};
+  rt::SdlHostOptions o;
+  std::string error;
+  ASSERT_TRUE(rt::parseSdlHostArgs(6, const_cast<char**>(good), o, error)) << error;
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.saveDir, "/tmp/x");
+  const char* bad[] = {"quelmarrow", "--seed", "-3"};
+  EXPECT_FALSE(rt::parseSdlHostArgs(3, const_cast<char**>(bad), o, error));
+  const char* unknown[] = {"quelmarrow", "--turbo"};
+  EXPECT_FALSE(rt::parseSdlHostArgs(2, const_cast<char**>(unknown), o, error));
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useDummyDrivers();
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    std::string error;
+    mixer = rt::SdlMixerBackend::open(16, error);
+    ASSERT_NE(mixer, nullptr) << error;
+  }
+  void TearDown() override {
+    mixer.reset();
+    SDL_Quit();
+  }
+  // Waits (real time) until the backend reports finished sounds or the time runs out.
+  std::vector<rt::AudioBackend::Handle> waitFinished(int ms) {
+    std::vector<rt::AudioBackend::Handle> all;
+    for (int waited = 0; waited < ms; waited += 10) {
+      auto f = mixer->takeFinished();
+      all.insert(all.end(), f.begin(), f.end());
+      if (!all.empty()) break;
+      SDL_Delay(10);
+    }
+    return all;
+  }
+  static std::shared_ptr<const rt::SoundAsset> tone(double ms, int channels = 2) {
+    const auto frames = size_t(ms * 44.1);
+    std::vector<int16_t> s(frames * size_t(channels));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t((i % 100) * 200 - 10000);
+    return rt::SoundAsset::fromSamples("tone", 44100, channels, std::move(s));
+  }
+  std::shared_ptr<rt::SdlMixerBackend> mixer;
+};
+
+TEST_F(MixerTest, ASoundThatEndsCompletesOnce) {
+  EXPECT_GE(mixer->channelCount(), 16);
+  const auto h = mixer->start(tone(150, 1), 50, 1, 0.5, 0);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(waitFinished(3000), std::vector<rt::AudioBackend::Handle>{h});
+  SDL_Delay(50);
+  EXPECT_TRUE(mixer->takeFinished().empty());
+}
+
+TEST_F(MixerTest, AStoppedSoundNeverCompletes) {
+  const auto stopped = mixer->start(tone(150), 50, 1, 1, 0);
+  mixer->stop(stopped);
+  // The channel is free again; its next sound completes, the halted one does not.
+  const auto next = mixer->start(tone(100), 50, 1, 1, 0);
+  EXPECT_EQ(waitFinished(3000), std::vector<rt::AudioBackend::Handle>{next});
+}
+
+TEST_F(MixerTest, LoopsVolumesAndStartsPastTheEnd) {
+  const auto looping = mixer->start(tone(100), 50, 100000, 1, 0);
+  mixer->setVolume(looping, 0.25, 0);
+  mixer->setGlobalVolume(0);
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  mixer->setGlobalVolume(1);
+  EXPECT_EQ(Mix_Volume(0, -1), 32);
+  const auto empty = mixer->start(tone(40), 50, 1, 1, 0);  // nothing left after the offset
+  EXPECT_EQ(waitFinished(1000), std::vector<rt::AudioBackend::Handle>{empty});
+  SDL_Delay(300);  // the loop goes on
+  EXPECT_TRUE(mixer->takeFinished().empty());
+  EXPECT_TRUE(Mix_Playing(0));
+  mixer->stop(looping);
+  EXPECT_FALSE(Mix_Playing(0));
+}
+
+}  // namespace
