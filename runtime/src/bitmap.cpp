@@ -1,0 +1,151 @@
+// Bitmaps: premultiplied ARGB32 cairo image surfaces, shared by every Bitmap that shows them.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "rt/core.h"
+#include "rt/display.h"
+#include "rt/render.h"
+#include "rt/runtime.h"
+
+namespace rt {
+
+namespace {
+
+void setSourceArgb(cairo_t* cr, uint32_t argb) {
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
+}
+
+// Every bitmap holds ARGB32 pixels, whatever the surface handed in had.
+cairo_surface_t* toArgb32(cairo_surface_t* s) {
+  if (cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE &&
+      cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32)
+    return s;
+  double x0, y0, x1, y1;
+  cairo_t* probe = cairo_create(s);
+  cairo_clip_extents(probe, &x0, &y0, &x1, &y1);
+  cairo_destroy(probe);
+  const int w = static_cast<int>(std::lround(x1 - x0));
+  const int h = static_cast<int>(std::lround(y1 - y0));
+  cairo_surface_t* argb =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
+  cairo_t* cr = cairo_create(argb);
+  cairo_set_source_surface(cr, s, -x0, -y0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return argb;
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  if (!transparent_) fillARGB |= 0xFF000000u;
+  if ((fillARGB >> 24) != 0) fillRect({0, 0, double(width_), double(height_)}, fillARGB);
+  version_ = 0;
+}
+
+BitmapData::BitmapData(cairo_surface_t* surface) {
+  if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    if (surface) cairo_surface_destroy(surface);
+    throw Error("bitmap from an unusable surface");
+  }
+  const bool hadAlpha = cairo_surface_get_content(surface) != CAIRO_CONTENT_COLOR;
+  surface_ = toArgb32(surface);
+  width_ = cairo_image_surface_get_width(surface_);
+  height_ = cairo_image_surface_get_height(surface_);
+  transparent_ = hadAlpha;
+}
+
+BitmapData::~BitmapData() {
+  dispose();
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPng(const std::string& path) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    throw Error("cannot read picture " + path);
+  }
+  return std::make_shared<BitmapData>(s);
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, bool) {
+  if (!surface_) return;
+  cairo_t* cr = cairo_create(surface_);
+  const Matrix view = matrix ? *matrix : Matrix();
+  // The installed runtime's compositor already holds the rasters of the stage's shapes and texts.
+  if (Runtime* rt = Runtime::current()) {
+    rt->compositor().render(source, cr, view);
+  } else {
+    Compositor local;
+    local.render(source, cr, view);
+  }
+  cairo_destroy(cr);
+  ++version_;
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, bool smoothing) {
+  if (!surface_ || !source.surface_ || &source == this) return;
+  cairo_t* cr = cairo_create(surface_);
+  if (matrix) {
+    cairo_matrix_t m{matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
+    cairo_set_matrix(cr, &m);
+  }
+  cairo_set_source_surface(cr, source.surface_, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr),
+                           smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ++version_;
+}
+
+void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
+  if (!surface_ || r.isEmpty()) return;
+  if (!transparent_) argb |= 0xFF000000u;
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setSourceArgb(cr, argb);
+  // Whole pixels, as pixel operations are.
+  cairo_rectangle(cr, std::floor(r.x), std::floor(r.y), std::floor(r.x + r.width) - std::floor(r.x),
+                  std::floor(r.y + r.height) - std::floor(r.y));
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  ++version_;
+}
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+  const uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+}
+
+void BitmapData::dispose() {
+  if (surface_) cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  width_ = height_ = 0;
+  ++version_;
+}
+
+Rectangle Bitmap::localBounds() const {
+  if (!data_) return {};
+  return {0, 0, double(data_->width()), double(data_->height())};
+}
+
+// Bitmaps are hit on their whole rectangle, transparent pixels included.
+bool Bitmap::hitsLocal(double x, double y) const {
+  return localBounds().contains(x, y);
+}
+
+}  // namespace rt

@@ -1,0 +1,655 @@
+// The compositor: paints a display tree with cairo. Vector shapes and text are rasterised once per
+// content version and scale and then only blitted; groups (offscreen surfaces) are made only where
+// a mask, or a colour transform or alpha on a container with several leaves, needs them.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "rt/display.h"
+#include "rt/render.h"
+#include "rt/runtime.h"
+
+namespace rt {
+
+namespace {
+
+// `first` applied, then `second`.
+Matrix mul(const Matrix& first, const Matrix& second) {
+  return {first.a * second.a + first.b * second.c,
+          first.a * second.b + first.b * second.d,
+          first.c * second.a + first.d * second.c,
+          first.c * second.b + first.d * second.d,
+          first.tx * second.a + first.ty * second.c + second.tx,
+          first.tx * second.b + first.ty * second.d + second.ty};
+}
+
+Matrix translation(double x, double y) {
+  return {1, 0, 0, 1, x, y};
+}
+
+// `inner` applied, then `outer`.
+ColorTransform concatCt(const ColorTransform& inner, const ColorTransform& outer) {
+  return {inner.redMultiplier * outer.redMultiplier,
+          inner.greenMultiplier * outer.greenMultiplier,
+          inner.blueMultiplier * outer.blueMultiplier,
+          inner.alphaMultiplier * outer.alphaMultiplier,
+          inner.redOffset * outer.redMultiplier + outer.redOffset,
+          inner.greenOffset * outer.greenMultiplier + outer.greenOffset,
+          inner.blueOffset * outer.blueMultiplier + outer.blueOffset,
+          inner.alphaOffset * outer.alphaMultiplier + outer.alphaOffset};
+}
+
+const ColorTransform kNoTint{};
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+  const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  cairo_set_matrix(cr, &cm);
+}
+
+double clamp01(double v) {
+  return v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+bool isTranslation(const Matrix& m) {
+  return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
+// Axis-aligned integer device rectangle.
+struct IRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  IRect intersect(const IRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+};
+
+struct Box {
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void add(double x, double y) {
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  }
+  void add(const Box& b) {
+    if (b.empty()) return;
+    add(b.x0, b.y0), add(b.x1, b.y1);
+  }
+  void addRect(const Rectangle& r, const Matrix& m) {
+    if (r.isEmpty()) return;
+    const Point p[4] = {m.transformPoint({r.x, r.y}), m.transformPoint({r.right(), r.y}),
+                        m.transformPoint({r.x, r.bottom()}),
+                        m.transformPoint({r.right(), r.bottom()})};
+    for (const Point& q : p) add(q.x, q.y);
+  }
+  Box intersect(const Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  IRect pixels() const {
+    if (empty()) return {};
+    const double lim = 1 << 24;
+    return {static_cast<int>(std::floor(std::max(x0, -lim))) - 1,
+            static_cast<int>(std::floor(std::max(y0, -lim))) - 1,
+            static_cast<int>(std::ceil(std::min(x1, lim))) + 1,
+            static_cast<int>(std::ceil(std::min(y1, lim))) + 1};
+  }
+};
+
+// c' = clamp(c * mult + offset) on unpremultiplied colour, for every covered pixel.
+void applyColorTransform(cairo_surface_t* s, const ColorTransform& ct) {
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  auto chan = [](double v) { return v < 0 ? 0.0 : v > 255 ? 255.0 : v; };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      if (a == 0) continue;  // nothing drawn here: offsets do not paint empty space
+      const double un = 255.0 / a;
+      const double r = chan(((p >> 16) & 0xFF) * un * ct.redMultiplier + ct.redOffset);
+      const double g = chan(((p >> 8) & 0xFF) * un * ct.greenMultiplier + ct.greenOffset);
+      const double b = chan((p & 0xFF) * un * ct.blueMultiplier + ct.blueOffset);
+      const double na = chan(a * ct.alphaMultiplier + ct.alphaOffset);
+      const double k = na / 255.0;
+      row[x] = (static_cast<uint32_t>(na + 0.5) << 24) |
+               (static_cast<uint32_t>(r * k + 0.5) << 16) |
+               (static_cast<uint32_t>(g * k + 0.5) << 8) | static_cast<uint32_t>(b * k + 0.5);
+    }
+  }
+  cairo_surface_mark_dirty(s);
+}
+
+void clearSurface(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  std::memset(
+      cairo_image_surface_get_data(s), 0,
+      static_cast<size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
+  cairo_surface_mark_dirty(s);
+}
+
+// Colour transforms whose alpha part a plain paint_with_alpha can do leave alpha out of the
+// per-pixel pass, so a fading tinted object is not re-tinted every frame.
+ColorTransform pixelPart(const ColorTransform& ct, double& paintAlpha) {
+  ColorTransform p = ct;
+  paintAlpha = 1;
+  if (ct.alphaOffset == 0 && ct.alphaMultiplier >= 0 && ct.alphaMultiplier <= 1) {
+    paintAlpha = ct.alphaMultiplier;
+    p.alphaMultiplier = 1;
+  }
+  return p;
+}
+
+}  // namespace
+
+struct Compositor::Impl {
+  uint64_t frame = 0;
+
+  // A rasterised shape or text field at one scale, plus an optional colour-transformed copy.
+  struct Raster {
+    std::weak_ptr<const DisplayObject> owner;
+    uint64_t version = 0;
+    cairo_surface_t* surface = nullptr;
+    double originX = 0, originY = 0;  // local point at the surface's (0,0)
+    cairo_surface_t* tinted = nullptr;
+    ColorTransform tint;
+    uint64_t lastUsed = 0;
+  };
+  // A bitmap's pixels cropped by its scroll rectangle and/or colour-transformed.
+  struct Derived {
+    std::weak_ptr<const DisplayObject> owner;
+    std::weak_ptr<BitmapData> data;
+    uint64_t dataVersion = 0;
+    IRect crop;
+    ColorTransform tint;
+    cairo_surface_t* surface = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  struct Scratch {
+    cairo_surface_t* surface;
+    cairo_format_t format;
+    int w, h;
+    bool inUse;
+    uint64_t lastUsed;
+  };
+  struct Key {
+    const void* obj;
+    int bucket;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.obj) ^
+             (static_cast<size_t>(k.bucket) * 0x9E3779B97F4A7C15u);
+    }
+  };
+  std::unordered_map<Key, Raster, KeyHash> rasters;
+  std::unordered_map<const void*, Derived> derived;
+  std::vector<Scratch> scratch;
+
+  // The root of the current render: masks are placed relative to it.
+  const DisplayObject* root = nullptr;
+  Matrix rootView;
+
+  cairo_t* stageCr = nullptr;
+  cairo_surface_t* stageTarget = nullptr;
+
+  ~Impl() {
+    for (auto& [k, r] : rasters) release(r);
+    for (auto& [k, d] : derived) release(d);
+    for (auto& s : scratch) cairo_surface_destroy(s.surface);
+    if (stageCr) cairo_destroy(stageCr);
+    if (stageTarget) cairo_surface_destroy(stageTarget);
+  }
+  static void release(Raster& r) {
+    if (r.surface) cairo_surface_destroy(r.surface);
+    if (r.tinted) cairo_surface_destroy(r.tinted);
+    r.surface = r.tinted = nullptr;
+  }
+  static void release(Derived& d) {
+    if (d.surface) cairo_surface_destroy(d.surface);
+    d.surface = nullptr;
+  }
+
+  Scratch& acquire(cairo_format_t format, int w, int h) {
+    for (auto& s : scratch) {
+      if (!s.inUse && s.format == format && s.w == w && s.h == h) {
+        s.inUse = true;
+        s.lastUsed = frame;
+        clearSurface(s.surface);
+        return s;
+      }
+    }
+    scratch.push_back({cairo_image_surface_create(format, w, h), format, w, h, true, frame});
+    return scratch.back();
+  }
+  // Scratch entries are found again by surface: the vector may have grown meanwhile.
+  void releaseScratch(cairo_surface_t* s) {
+    for (auto& e : scratch)
+      if (e.surface == s) e.inUse = false;
+  }
+
+  // ---- the tree walk ----
+
+  void drawObject(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
+                  cairo_t* cr) {
+    if (!o.visible() || o.isMask()) return;
+    const Matrix m = mul(o.matrix(), parentM);
+    const ColorTransform& own = o.colorTransform();
+    const bool neutral = own == kNoTint;
+    const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
+    if (o.mask() || (!neutral && isComposite(o) && leafCount(o, 2) >= 2)) {
+      drawGroup(o, m, ct, cr);
+      return;
+    }
+    drawClipped(o, m, ct, cr);
+  }
+
+  static bool isComposite(const DisplayObject& o) {
+    return dynamic_cast<const DisplayObjectContainer*>(&o) || dynamic_cast<const SimpleButton*>(&o);
+  }
+
+  // Paintable leaves under `o`, counting no further than `limit`.
+  static int leafCount(const DisplayObject& o, int limit) {
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+      int n = 0;
+      for (const auto& ch : c->children()) {
+        if (!ch->visible() || ch->isMask()) continue;
+        n += leafCount(*ch, limit - n);
+        if (n >= limit) break;
+      }
+      return n;
+    }
+    if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
+      const auto& s = b->currentState();
+      return s && s->visible() ? leafCount(*s, limit) : 0;
+    }
+    return 1;
+  }
+
+  void drawClipped(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr) {
+    const auto& sr = o.scrollRect();
+    if (!sr) {
+      paintBody(o, m, ct, cr, nullptr);
+      return;
+    }
+    if (sr->isEmpty()) return;
+    const Matrix inner = mul(translation(-sr->x, -sr->y), m);
+    if (auto* b = dynamic_cast<const Bitmap*>(&o); b && integral(*sr)) {
+      // A whole-pixel window on a bitmap is a crop of its pixels: no clip needed.
+      paintBitmap(*b, inner, ct, cr, &*sr);
+      return;
+    }
+    cairo_save(cr);
+    setMatrix(cr, m);
+    cairo_rectangle(cr, 0, 0, sr->width, sr->height);
+    cairo_clip(cr);
+    paintBody(o, inner, ct, cr, nullptr);
+    cairo_restore(cr);
+  }
+
+  static bool integral(const Rectangle& r) {
+    return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+           r.height == std::floor(r.height);
+  }
+
+  void paintBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr,
+                 const Rectangle* crop) {
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+      for (const auto& ch : c->children()) drawObject(*ch, m, ct, cr);
+    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+      paintBitmap(*b, m, ct, cr, crop);
+    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
+      paintVector(o, t->localBounds(), m, ct, cr, true, [t](cairo_t* c) { t->paint(c); });
+    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+      if (s->drawing()) paintVector(o, s->localBounds(), m, ct, cr, false, s->drawing());
+    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+      if (const auto& state = btn->currentState()) drawObject(*state, m, ct, cr);
+    }
+  }
+
+  // ---- groups: masks, and colour transforms or alpha on containers ----
+
+  IRect clipPixels(cairo_t* cr) {
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+            static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+  }
+
+  // Device bounds of what `o` paints (its own visibility aside) under matrix `m`.
+  Box bounds(const DisplayObject& o, const Matrix& m) const {
+    Box b;
+    if (const auto& sr = o.scrollRect()) {
+      b.addRect({0, 0, sr->width, sr->height}, m);
+      return b;
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+      for (const auto& ch : c->children())
+        if (ch->visible() && !ch->isMask()) b.add(bounds(*ch, mul(ch->matrix(), m)));
+    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+      if (const auto& s = btn->currentState(); s && s->visible())
+        b.add(bounds(*s, mul(s->matrix(), m)));
+    } else {
+      b.addRect(o.localBounds(), m);
+    }
+    if (o.mask()) b = b.intersect(bounds(*o.mask(), maskMatrix(*o.mask())));
+    return b;
+  }
+
+  // Where a mask sits: its own chain of transforms up to the render root.
+  Matrix maskMatrix(const DisplayObject& mask) const {
+    Matrix m;
+    for (const DisplayObject* p = &mask; p && p != root; p = p->parent()) {
+      m = mul(m, p->matrix());
+      if (p->parent() && p->parent() != root) {
+        if (const auto& sr = p->parent()->scrollRect()) m = mul(m, translation(-sr->x, -sr->y));
+      }
+    }
+    return mul(m, rootView);
+  }
+
+  void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr) {
+    const IRect r = bounds(o, m).pixels().intersect(clipPixels(cr));
+    if (r.empty()) return;
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    cairo_surface_t* group = acquire(CAIRO_FORMAT_ARGB32, w, h).surface;
+    cairo_t* gcr = cairo_create(group);
+    const Matrix shift = translation(-r.x0, -r.y0);
+    drawClipped(o, mul(m, shift), kNoTint, gcr);
+    if (const auto& mask = o.mask()) {
+      cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h).surface;
+      cairo_t* mcr = cairo_create(cover);
+      // The mask's own visibility and colour do not matter: only its shape does.
+      drawClipped(*mask, mul(maskMatrix(*mask), shift), kNoTint, mcr);
+      cairo_destroy(mcr);
+      cairo_identity_matrix(gcr);
+      cairo_set_operator(gcr, CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source_surface(gcr, cover, 0, 0);
+      cairo_paint(gcr);
+      releaseScratch(cover);
+    }
+    cairo_destroy(gcr);
+    double alpha = clamp01(ct.alphaMultiplier);
+    if (!ct.isAlphaOnly()) {
+      applyColorTransform(group, pixelPart(ct, alpha));
+    }
+    if (alpha > 0) {
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, group, r.x0, r.y0);
+      if (alpha >= 1)
+        cairo_paint(cr);
+      else
+        cairo_paint_with_alpha(cr, alpha);
+      // Drop the reference the source pattern holds, so the scratch can be reused at once.
+      cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    releaseScratch(group);
+  }
+
+  // ---- leaves ----
+
+  void paintSurface(cairo_t* cr, cairo_surface_t* s, const Matrix& m, cairo_filter_t filter,
+                    double alpha) {
+    setMatrix(cr, m);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    if (alpha >= 1)
+      cairo_paint(cr);
+    else
+      cairo_paint_with_alpha(cr, alpha);
+  }
+
+  void paintBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct, cairo_t* cr,
+                   const Rectangle* window) {
+    const auto& data = b.bitmapData();
+    if (!data || !data->surface()) return;
+    double alpha = clamp01(ct.alphaMultiplier);
+    ColorTransform tint = kNoTint;
+    if (!ct.isAlphaOnly()) tint = pixelPart(ct, alpha);
+    if (alpha <= 0) return;
+
+    const IRect full{0, 0, data->width(), data->height()};
+    IRect crop = full;
+    if (window) {
+      crop = IRect{static_cast<int>(window->x), static_cast<int>(window->y),
+                   static_cast<int>(window->x + window->width),
+                   static_cast<int>(window->y + window->height)}
+                 .intersect(full);
+      if (crop.empty()) return;
+    }
+    cairo_surface_t* src = data->surface();
+    bool owned = false;
+    if (crop.x0 != 0 || crop.y0 != 0 || crop.x1 != full.x1 || crop.y1 != full.y1 ||
+        tint != kNoTint) {
+      src = derivedSurface(b, data, crop, tint, owned);
+    } else if (src == cairo_get_target(cr)) {
+      // Drawing a bitmap into its own pixels: read from a copy.
+      owned = true;
+      src = derivedSurface(b, data, crop, tint, owned);
+    }
+    Matrix pm = mul(translation(crop.x0, crop.y0), m);
+    if (b.pixelSnapping == PixelSnapping::Always ||
+        (b.pixelSnapping == PixelSnapping::Auto && isTranslation(pm))) {
+      pm.tx = std::round(pm.tx);
+      pm.ty = std::round(pm.ty);
+    }
+    paintSurface(cr, src, pm, b.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST, alpha);
+    if (owned) {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_surface_destroy(src);
+    }
+  }
+
+  cairo_surface_t* derivedSurface(const Bitmap& b, const std::shared_ptr<BitmapData>& data,
+                                  const IRect& crop, const ColorTransform& tint, bool& owned) {
+    auto self = b.weak_from_this();
+    Derived temp;
+    Derived* d = &temp;
+    if (!owned && !self.expired()) {
+      d = &derived[&b];
+      if (d->owner.expired()) {
+        release(*d);
+        *d = Derived{};
+        d->owner = self;
+      }
+      d->lastUsed = frame;
+      if (d->surface && d->data.lock() == data && d->dataVersion == data->version() &&
+          d->crop.x0 == crop.x0 && d->crop.y0 == crop.y0 && d->crop.x1 == crop.x1 &&
+          d->crop.y1 == crop.y1 && d->tint == tint)
+        return d->surface;
+    } else {
+      owned = true;
+    }
+    const int w = crop.x1 - crop.x0, h = crop.y1 - crop.y0;
+    if (!d->surface || cairo_image_surface_get_width(d->surface) != w ||
+        cairo_image_surface_get_height(d->surface) != h) {
+      release(*d);
+      d->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    cairo_t* c = cairo_create(d->surface);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, data->surface(), -crop.x0, -crop.y0);
+    cairo_paint(c);
+    cairo_destroy(c);
+    if (tint != kNoTint) applyColorTransform(d->surface, tint);
+    d->data = data;
+    d->dataVersion = data->version();
+    d->crop = crop;
+    d->tint = tint;
+    return d->surface;
+  }
+
+  // Raster scales come in steps of 2^(1/8), so a slowly scaling shape re-rasterises rarely.
+  static int scaleBucket(const Matrix& m, double& scale) {
+    const double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    if (!(s > 1e-6)) return INT32_MIN;
+    int k = std::abs(s - 1) < 1e-9 ? 0 : static_cast<int>(std::lround(std::log2(s) * 8));
+    k = std::clamp(k, -48, 24);
+    scale = std::exp2(k / 8.0);
+    return k;
+  }
+
+  template <class Paint>
+  void paintVector(const DisplayObject& o, const Rectangle& lb, const Matrix& m,
+                   const ColorTransform& ct, cairo_t* cr, bool text, const Paint& paint) {
+    if (lb.isEmpty()) return;
+    double alpha = clamp01(ct.alphaMultiplier);
+    ColorTransform tint = kNoTint;
+    if (!ct.isAlphaOnly()) tint = pixelPart(ct, alpha);
+    if (alpha <= 0) return;
+    double scale = 1;
+    const int bucket = scaleBucket(m, scale);
+    if (bucket == INT32_MIN) return;
+
+    auto self = o.weak_from_this();
+    Raster temp;
+    Raster* r = &temp;
+    if (!self.expired()) {
+      r = &rasters[Key{&o, bucket}];
+      if (r->owner.expired()) {
+        release(*r);
+        *r = Raster{};
+        r->owner = self;
+        r->version = o.contentVersion() + 1;  // forces the first raster
+      }
+      r->lastUsed = frame;
+    }
+    if (!r->surface || r->version != o.contentVersion()) {
+      release(*r);
+      // One pixel of margin keeps antialiased edges whole.
+      const double pad = text ? 0 : 1 / scale;
+      const double ox = lb.x - pad, oy = lb.y - pad;
+      const int w = std::min(4096, static_cast<int>(std::ceil((lb.width + 2 * pad) * scale)));
+      const int h = std::min(4096, static_cast<int>(std::ceil((lb.height + 2 * pad) * scale)));
+      r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+      cairo_t* c = cairo_create(r->surface);
+      cairo_scale(c, scale, scale);
+      cairo_translate(c, -ox, -oy);
+      paint(c);
+      cairo_destroy(c);
+      r->originX = ox;
+      r->originY = oy;
+      r->version = o.contentVersion();
+    }
+    cairo_surface_t* src = r->surface;
+    if (tint != kNoTint) {
+      if (!r->tinted || r->tint != tint) {
+        if (r->tinted) cairo_surface_destroy(r->tinted);
+        r->tinted = cairo_surface_create_similar_image(src, CAIRO_FORMAT_ARGB32,
+                                                       cairo_image_surface_get_width(src),
+                                                       cairo_image_surface_get_height(src));
+        cairo_t* c = cairo_create(r->tinted);
+        cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(c, src, 0, 0);
+        cairo_paint(c);
+        cairo_destroy(c);
+        applyColorTransform(r->tinted, tint);
+        r->tint = tint;
+      }
+      src = r->tinted;
+    }
+    Matrix pm =
+        mul(mul({1 / scale, 0, 0, 1 / scale, 0, 0}, translation(r->originX, r->originY)), m);
+    // Text drawn 1:1 lands on whole pixels, so its raster is copied, never resampled.
+    if (text && std::abs(pm.a - 1) < 1e-9 && std::abs(pm.d - 1) < 1e-9 && pm.b == 0 && pm.c == 0) {
+      pm = translation(std::round(pm.tx), std::round(pm.ty));
+    }
+    paintSurface(cr, src, pm, CAIRO_FILTER_BILINEAR, alpha);
+    if (r == &temp) {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      release(temp);
+    } else if (tint == kNoTint && r->tinted) {
+      cairo_surface_destroy(r->tinted);
+      r->tinted = nullptr;
+    }
+  }
+
+  // ---- entry points ----
+
+  void renderRoot(const DisplayObject& o, cairo_t* cr, const Matrix& view) {
+    ++frame;
+    root = &o;
+    rootView = view;
+    cairo_save(cr);
+    // The root's own transform, colour, visibility and window are the caller's business.
+    paintBody(o, view, kNoTint, cr, nullptr);
+    cairo_restore(cr);
+    root = nullptr;
+  }
+
+  void trim(int keepFrames) {
+    const uint64_t keep = static_cast<uint64_t>(std::max(keepFrames, 0));
+    auto stale = [&](uint64_t lastUsed) { return lastUsed + keep < frame; };
+    for (auto it = rasters.begin(); it != rasters.end();) {
+      if (it->second.owner.expired() || stale(it->second.lastUsed)) {
+        release(it->second);
+        it = rasters.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = derived.begin(); it != derived.end();) {
+      if (it->second.owner.expired() || it->second.data.expired() || stale(it->second.lastUsed)) {
+        release(it->second);
+        it = derived.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = scratch.begin(); it != scratch.end();) {
+      if (!it->inUse && stale(it->lastUsed)) {
+        cairo_surface_destroy(it->surface);
+        it = scratch.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+};
+
+Compositor::Compositor() : impl_(std::make_unique<Impl>()) {}
+Compositor::~Compositor() = default;
+
+void Compositor::render(const DisplayObject& root, cairo_t* cr, const Matrix& view) {
+  impl_->renderRoot(root, cr, view);
+}
+
+void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const Matrix& view) {
+  Impl& im = *impl_;
+  if (im.stageTarget != target) {
+    if (im.stageCr) cairo_destroy(im.stageCr);
+    if (im.stageTarget) cairo_surface_destroy(im.stageTarget);
+    im.stageTarget = cairo_surface_reference(target);
+    im.stageCr = cairo_create(target);
+  }
+  cairo_t* cr = im.stageCr;
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  const uint32_t c = stage.color;
+  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                       (c & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  im.renderRoot(stage, cr, view);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_surface_flush(target);
+}
+
+void Compositor::trimCache(int keepFrames) {
+  impl_->trim(keepFrames);
+}
+
+void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
+  compositor_.renderStage(*stage_, target, view);
+  // Rasters of objects that left the stage go after a few seconds.
+  if (ticks_ % 128 == 0) compositor_.trimCache();
+}
+
+}  // namespace rt

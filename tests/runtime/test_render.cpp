@@ -1,0 +1,498 @@
+// The compositor and bitmaps: paint order, transforms, alpha, colour transforms, windows, masks,
+// snapping and filtering, raster caches, bitmap pixels and snapshots, and a golden scene.
+// Golden images live in tests/runtime/golden; QM_UPDATE_GOLDEN=1 rewrites them.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "rt/core.h"
+#include "rt/display.h"
+#include "rt/render.h"
+
+namespace {
+
+using namespace rt;
+
+std::shared_ptr<BitmapData> solid(int w, int h, uint32_t argb) {
+  return std::make_shared<BitmapData>(w, h, true, argb);
+}
+
+std::shared_ptr<Bitmap> bitmap(std::shared_ptr<BitmapData> d, double x = 0, double y = 0) {
+  auto b = std::make_shared<Bitmap>(std::move(d));
+  b->setX(x);
+  b->setY(y);
+  return b;
+}
+
+// A stage rendered into its own surface; pixels read back unpremultiplied as 0xAARRGGBB.
+struct Frame {
+  cairo_surface_t* surface;
+  explicit Frame(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+  ~Frame() { cairo_surface_destroy(surface); }
+  Frame(const Frame&) = delete;
+  uint32_t at(int x, int y) const {
+    cairo_surface_flush(surface);
+    const unsigned char* d = cairo_image_surface_get_data(surface);
+    const uint32_t p =
+        *reinterpret_cast<const uint32_t*>(d + y * cairo_image_surface_get_stride(surface) + x * 4);
+    const uint32_t a = p >> 24;
+    if (a == 0) return 0;
+    auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
+  }
+  int red(int x, int y) const { return (at(x, y) >> 16) & 0xFF; }
+  int green(int x, int y) const { return (at(x, y) >> 8) & 0xFF; }
+  int blue(int x, int y) const { return at(x, y) & 0xFF; }
+};
+
+class Render : public testing::Test {
+ protected:
+  Render() { stage->color = 0xFFFFFF; }
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(64, 64);
+  Compositor compositor;
+  Frame frame{64, 64};
+  void draw() { compositor.renderStage(*stage, frame.surface); }
+};
+
+constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
+                   kBlack = 0xFF000000;
+
+TEST_F(Render, BackgroundThenChildrenInOrderSkippingInvisible) {
+  stage->color = 0x336699;
+  stage->addChild(bitmap(solid(20, 20, kRed), 5, 5));
+  stage->addChild(bitmap(solid(20, 20, kGreen), 15, 15));
+  auto hidden = stage->addChild(bitmap(solid(64, 64, kBlue)));
+  hidden->setVisible(false);
+  draw();
+  EXPECT_EQ(frame.at(0, 0), 0xFF336699u);
+  EXPECT_EQ(frame.at(10, 10), kRed);
+  EXPECT_EQ(frame.at(20, 20), kGreen);  // the later child is on top
+  EXPECT_EQ(frame.at(40, 40), 0xFF336699u);
+}
+
+TEST_F(Render, ScaleThenRotateThenTranslateDownTheTree) {
+  auto holder = std::make_shared<Sprite>();
+  holder->setX(10);
+  holder->setY(5);
+  stage->addChild(holder);
+  auto b = bitmap(solid(10, 4, kBlue), 20, 5);
+  b->setScaleX(2);
+  b->setRotation(90);
+  holder->addChild(b);
+  draw();
+  // (0..10, 0..4) scaled to (0..20, 0..4), turned a quarter to (-4..0, 0..20), then moved by
+  // (20, 5) and the holder's (10, 5): x 26..30, y 10..30.
+  EXPECT_EQ(frame.at(28, 20), kBlue);
+  EXPECT_EQ(frame.at(27, 11), kBlue);
+  EXPECT_EQ(frame.at(31, 20), kWhite);
+  EXPECT_EQ(frame.at(28, 8), kWhite);
+  EXPECT_EQ(frame.at(28, 31), kWhite);
+}
+
+TEST_F(Render, AlphaIsClampedWhenPaintedAndMultipliesDownTheTree) {
+  struct Case {
+    double child, parent;
+    int red;  // red of a black bitmap over white: 255 * (1 - alpha)
+  } cases[] = {{2, 1, 0}, {-1, 1, 255}, {0.5, 0.5, 191}, {2, 0.5, 0}, {1, 0, 255}, {-1, -1, 0}};
+  for (const Case& c : cases) {
+    stage->removeChildren();
+    auto holder = std::make_shared<Sprite>();
+    holder->setAlpha(c.parent);
+    auto b = bitmap(solid(10, 10, kBlack));
+    b->setAlpha(c.child);
+    holder->addChild(b);
+    stage->addChild(holder);
+    draw();
+    EXPECT_NEAR(frame.red(5, 5), c.red, 2) << c.child << " under " << c.parent;
+    EXPECT_DOUBLE_EQ(b->alpha(), c.child);  // stored as set
+  }
+}
+
+TEST_F(Render, AlphaOnAContainerFadesItsChildrenAsOneLayer) {
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(bitmap(solid(20, 20, kRed)));
+  holder->addChild(bitmap(solid(20, 20, kGreen), 10, 0));
+  holder->setAlpha(0.5);
+  stage->addChild(holder);
+  draw();
+  // Where they overlap only the green one shows, at half strength; no red bleeds through.
+  EXPECT_NEAR(frame.red(15, 5), 128, 2);
+  EXPECT_NEAR(frame.green(15, 5), 255, 2);
+  EXPECT_NEAR(frame.red(5, 5), 255, 2);
+  EXPECT_NEAR(frame.green(5, 5), 128, 2);
+}
+
+TEST_F(Render, ColorTransformsWorkOnUnpremultipliedColourAndConcatenate) {
+  // A child offsets red by 40, its parent halves red: (200 + 40) / 2 = 120 at full or half
+  // cover, whether the parent holds one leaf (applied to the leaf) or two (applied to a layer).
+  for (bool twoLeaves : {false, true}) {
+    for (uint32_t a : {0xFFu, 0x80u}) {
+      stage->removeChildren();
+      auto holder = std::make_shared<Sprite>();
+      holder->setColorTransform(ColorTransform(0.5, 1, 1, 1));
+      auto b = bitmap(solid(10, 10, (a << 24) | 0xC80000));
+      b->setColorTransform(ColorTransform(1, 1, 1, 1, 40, 0, 0, 0));
+      holder->addChild(b);
+      if (twoLeaves) holder->addChild(bitmap(solid(10, 10, kBlue), 30, 30));
+      stage->addChild(holder);
+      Frame over{64, 64};
+      stage->color = 0x000000;
+      compositor.renderStage(*stage, over.surface);
+      // Over black the visible red is the transformed red times the cover.
+      EXPECT_NEAR(over.red(5, 5), 120 * static_cast<int>(a) / 255, 2)
+          << "two leaves " << twoLeaves << " alpha " << a;
+      if (twoLeaves) {
+        EXPECT_EQ(over.at(35, 35), kBlue);
+      }
+    }
+  }
+}
+
+TEST_F(Render, ColorTransformCanRecolourAndFade) {
+  auto b = bitmap(solid(10, 10, kRed));
+  b->setColorTransform(ColorTransform(0, 0, 0, 0.25, 0, 0, 255, 0));  // to blue, quarter cover
+  stage->addChild(b);
+  auto clear = bitmap(solid(10, 10, 0x00000000), 20, 0);
+  clear->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 0, 255));  // offsets paint no void
+  stage->addChild(clear);
+  draw();
+  EXPECT_NEAR(frame.red(5, 5), 191, 2);
+  EXPECT_NEAR(frame.blue(5, 5), 255, 2);
+  EXPECT_EQ(frame.at(25, 5), kWhite);
+}
+
+TEST_F(Render, ScrollRectClipsAndShiftsContent) {
+  // A bitmap: left half red, right half blue, shown through a window on its right half.
+  auto data = solid(20, 10, kRed);
+  data->fillRect({10, 0, 10, 10}, kBlue);
+  auto b = bitmap(data, 2, 2);
+  b->setScrollRect(Rectangle(10, 0, 10, 10));
+  stage->addChild(b);
+  // A container window: content at (30, 30) inside, window (25, 25, 10, 10), placed at (40, 2).
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(bitmap(solid(30, 30, kGreen), 30, 30));
+  holder->setScrollRect(Rectangle(25, 25, 10, 10));
+  holder->setX(40);
+  holder->setY(2);
+  stage->addChild(holder);
+  draw();
+  EXPECT_EQ(frame.at(2, 2), kBlue);
+  EXPECT_EQ(frame.at(11, 11), kBlue);
+  EXPECT_EQ(frame.at(13, 5), kWhite);
+  EXPECT_EQ(frame.at(44, 6), kWhite);  // window 25..30 of the holder is empty
+  EXPECT_EQ(frame.at(46, 8), kGreen);
+  EXPECT_EQ(frame.at(49, 11), kGreen);
+  EXPECT_EQ(frame.at(51, 8), kWhite);  // clipped at the window's edge
+  EXPECT_EQ(frame.at(46, 13), kWhite);
+}
+
+TEST_F(Render, MaskShowsContentOnlyUnderItsCoverAndIsNotPainted) {
+  auto content = std::make_shared<Sprite>();
+  content->addChild(bitmap(solid(40, 40, kBlue)));
+  stage->addChild(content);
+  auto mask = bitmap(solid(10, 10, kRed), 10, 10);
+  stage->addChild(mask);
+  content->setMask(mask);
+  draw();
+  EXPECT_EQ(frame.at(15, 15), kBlue);
+  EXPECT_EQ(frame.at(5, 5), kWhite);
+  EXPECT_EQ(frame.at(25, 15), kWhite);
+  // The mask moves like any clip: the cover follows on the next frame.
+  mask->setX(25);
+  draw();
+  EXPECT_EQ(frame.at(15, 15), kWhite);
+  EXPECT_EQ(frame.at(30, 15), kBlue);
+  EXPECT_EQ(frame.at(50, 15), kWhite);
+}
+
+TEST_F(Render, SnappingAndSmoothing) {
+  struct Case {
+    PixelSnapping snapping;
+    double rotation;
+    bool crisp;  // pixel 10 fully red and pixel 11 untouched
+  } cases[] = {{PixelSnapping::Auto, 0, true},
+               {PixelSnapping::Never, 0, false},
+               {PixelSnapping::Always, 0, true}};
+  for (const Case& c : cases) {
+    stage->removeChildren();
+    auto b = std::make_shared<Bitmap>(solid(4, 4, kRed), c.snapping, true);
+    b->setX(10.4);
+    b->setY(10);
+    stage->addChild(b);
+    draw();
+    EXPECT_EQ(frame.at(10, 11) == kRed && frame.at(14, 11) == kWhite, c.crisp)
+        << static_cast<int>(c.snapping);
+  }
+  // Nearest keeps pure colours when scaled up; bilinear blends at the seam.
+  auto data = solid(2, 1, kBlack);
+  data->fillRect({1, 0, 1, 1}, kWhite);
+  for (bool smooth : {false, true}) {
+    stage->removeChildren();
+    stage->color = 0x0000FF;
+    auto b = std::make_shared<Bitmap>(data, PixelSnapping::Auto, smooth);
+    b->setScaleX(10);
+    b->setScaleY(10);
+    stage->addChild(b);
+    draw();
+    if (smooth) {
+      EXPECT_GT(frame.red(9, 5), 20);
+      EXPECT_LT(frame.red(9, 5), 235);
+    } else {
+      EXPECT_EQ(frame.at(9, 5), kBlack);
+      EXPECT_EQ(frame.at(10, 5), kWhite);
+      EXPECT_EQ(frame.at(0, 9), kBlack);
+    }
+  }
+}
+
+TEST_F(Render, ButtonPaintsItsCurrentState) {
+  auto up = bitmap(solid(10, 10, kRed));
+  auto down = bitmap(solid(10, 10, kBlue));
+  auto button = std::make_shared<SimpleButton>(up, up, down, up);
+  button->setX(5);
+  stage->addChild(button);
+  draw();
+  EXPECT_EQ(frame.at(8, 5), kRed);
+  button->pressed = true;
+  draw();
+  EXPECT_EQ(frame.at(8, 5), kBlue);
+}
+
+TEST_F(Render, ShapesRasteriseOncePerVersionAndScaleWithoutKeepingObjectsAlive) {
+  int drawn = 0;
+  auto paint = [&drawn](cairo_t* cr) {
+    ++drawn;
+    cairo_set_source_rgb(cr, 0, 0.5, 0);
+    cairo_rectangle(cr, 0, 0, 10, 10);
+    cairo_fill(cr);
+  };
+  auto shape = std::make_shared<Shape>(paint, Rectangle(0, 0, 10, 10));
+  shape->setX(4.5);  // fractional: moving must not re-rasterise either
+  stage->addChild(shape);
+  for (int i = 0; i < 3; ++i) draw();
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NEAR(frame.green(9, 5), 128, 2);
+  shape->setX(20);
+  draw();
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NEAR(frame.green(25, 5), 128, 2);
+  shape->setDrawing(paint, Rectangle(0, 0, 10, 10));
+  draw();
+  EXPECT_EQ(drawn, 2);
+  shape->setScaleX(3);
+  shape->setScaleY(3);
+  draw();
+  EXPECT_EQ(drawn, 3);
+  EXPECT_NEAR(frame.green(45, 25), 128, 2);
+
+  std::weak_ptr<Shape> gone = shape;
+  stage->removeChild(shape);
+  shape.reset();
+  EXPECT_TRUE(gone.expired());
+  compositor.trimCache(0);
+}
+
+TEST_F(Render, TextFieldsShowTheirCurrentText) {
+  TextFormat fmt;
+  fmt.size = 20;
+  auto text = std::make_shared<TextField>(60, 30, fmt);
+  text->setText("HH");
+  stage->addChild(text);
+  draw();
+  int ink = 0;
+  for (int x = 0; x < 60; ++x) ink += frame.at(x, 15) != kWhite;
+  EXPECT_GT(ink, 4);
+  text->setText("");
+  draw();
+  for (int x = 0; x < 60; ++x) EXPECT_EQ(frame.at(x, 15), kWhite) << x;
+}
+
+TEST(BitmapData, PixelsReadBackUnpremultiplied) {
+  BitmapData clear(4, 4);
+  EXPECT_EQ(clear.getPixel32(1, 1), 0xFFFFFFFFu);  // the default fill is opaque white
+  BitmapData d(4, 4, true, 0x00000000);
+  EXPECT_EQ(d.getPixel32(0, 0), 0u);
+  d.fillRect({1, 1, 2, 2}, 0x80FF8000);
+  EXPECT_EQ(d.getPixel32(1, 1), 0x80FF8000u);
+  EXPECT_EQ(d.getPixel32(3, 3), 0u);
+  EXPECT_EQ(d.getPixel32(-1, 0), 0u);
+  EXPECT_EQ(d.getPixel32(4, 0), 0u);
+  BitmapData opaque(4, 4, false, 0x00112233);
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF112233u);
+  opaque.fillRect({0, 0, 1, 1}, 0x10FF0000);
+  EXPECT_EQ(opaque.getPixel32(0, 0), 0xFFFF0000u);
+  const uint64_t v = d.version();
+  d.fillRect({0, 0, 1, 1}, kBlack);
+  EXPECT_GT(d.version(), v);
+  d.dispose();
+  EXPECT_EQ(d.width(), 0);
+  EXPECT_EQ(d.getPixel32(1, 1), 0u);
+  d.fillRect({0, 0, 1, 1}, kBlack);  // harmless after dispose
+}
+
+TEST(BitmapData, DrawsTheLiveTreeWithoutTheStageBackground) {
+  auto stage = std::make_shared<Stage>(32, 32);
+  stage->color = 0x000000;
+  auto holder = std::make_shared<Sprite>();
+  holder->setX(4);
+  holder->addChild(bitmap(solid(4, 4, kRed), 0, 4));
+  stage->addChild(holder);
+  BitmapData grab(32, 32, false, 0xFFFFFFFF);
+  grab.draw(*stage);
+  EXPECT_EQ(grab.getPixel32(5, 5), kRed);
+  EXPECT_EQ(grab.getPixel32(20, 20), kWhite);
+  // A drawn object is drawn in its own space: the holder's offset does not count, its child's does.
+  BitmapData part(32, 32, true, 0);
+  Matrix m(1, 0, 0, 1, 10, 0);
+  part.draw(*holder, &m);
+  EXPECT_EQ(part.getPixel32(11, 5), kRed);
+  EXPECT_EQ(part.getPixel32(15, 5), 0u);
+}
+
+TEST(BitmapData, DrawsAnotherBitmapThroughAMatrix) {
+  auto src = solid(2, 2, kBlue);
+  BitmapData dst(8, 8, true, 0);
+  Matrix m(2, 0, 0, 2, 3, 1);
+  dst.draw(*src, &m);
+  EXPECT_EQ(dst.getPixel32(3, 1), kBlue);
+  EXPECT_EQ(dst.getPixel32(6, 4), kBlue);
+  EXPECT_EQ(dst.getPixel32(7, 4), 0u);
+  EXPECT_EQ(dst.getPixel32(2, 1), 0u);
+}
+
+TEST(BitmapData, ReadsPngFilesAndNamesTheOneItCannotRead) {
+  const auto path = std::filesystem::temp_directory_path() / "qm_h2_bitmap_test.png";
+  auto src = solid(3, 2, 0x80FF0000);
+  cairo_surface_write_to_png(src->surface(), path.c_str());
+  auto back = BitmapData::fromPng(path.string());
+  EXPECT_EQ(back->width(), 3);
+  EXPECT_EQ(back->height(), 2);
+  EXPECT_EQ(back->getPixel32(2, 1), 0x80FF0000u);
+  std::filesystem::remove(path);
+  try {
+    BitmapData::fromPng("/nonexistent/picture.png");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/picture.png"), std::string::npos);
+  }
+}
+
+// ---- golden image ----
+
+// Every pixel within `tolerance` per channel, but up to 0.5% of them may differ more (font
+// rasterisers of other versions move single edge pixels).
+void expectMatchesGolden(cairo_surface_t* s, const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(QM_SOURCE_DIR) / "tests/runtime/golden" / (name + ".png");
+  if (const char* u = std::getenv("QM_UPDATE_GOLDEN"); u && std::string(u) == "1") {
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
+    return;
+  }
+  cairo_surface_t* g = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(g), CAIRO_STATUS_SUCCESS)
+      << file << " is missing: run with QM_UPDATE_GOLDEN=1 to make it";
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  ASSERT_EQ(cairo_image_surface_get_width(g), w);
+  ASSERT_EQ(cairo_image_surface_get_height(g), h);
+  cairo_surface_flush(s);
+  const unsigned char* a = cairo_image_surface_get_data(s);
+  const unsigned char* b = cairo_image_surface_get_data(g);
+  const int sa = cairo_image_surface_get_stride(s), sb = cairo_image_surface_get_stride(g);
+  const bool alpha = cairo_image_surface_get_format(g) == CAIRO_FORMAT_ARGB32;
+  int off = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t*>(a + y * sa + x * 4);
+      uint32_t q = *reinterpret_cast<const uint32_t*>(b + y * sb + x * 4);
+      if (!alpha) q |= 0xFF000000u;
+      int worst = 0;
+      for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst, std::abs(int((p >> sh) & 0xFF) - int((q >> sh) & 0xFF)));
+      if (worst > 24) ++off;
+    }
+  }
+  cairo_surface_destroy(g);
+  EXPECT_LE(off, w * h / 200) << name << ": " << off << " pixels differ";
+}
+
+TEST(RenderGolden, SceneWithEveryKindOfPaint) {
+  auto stage = std::make_shared<Stage>(160, 120);
+  stage->color = 0xF4E8D0;
+  // Vector art: a disc and a stroked square.
+  stage->addChild(std::make_shared<Shape>(
+      [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.85, 0.3, 0.1);
+        cairo_arc(cr, 20, 20, 18, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.2, 0.5);
+        cairo_set_line_width(cr, 3);
+        cairo_rectangle(cr, 45, 5, 30, 30);
+        cairo_stroke(cr);
+      },
+      Rectangle(0, 0, 80, 40)));
+  // A checker bitmap, turned and smoothed, and a tinted copy at half alpha.
+  auto checker = solid(16, 16, 0xFF2E7D32);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if ((i + j) % 2) checker->fillRect(Rectangle(i * 4, j * 4, 4, 4), 0xFFFFEB3B);
+  auto turned = std::make_shared<Bitmap>(checker, PixelSnapping::Auto, true);
+  turned->setX(100);
+  turned->setY(8);
+  turned->setRotation(30);
+  turned->setScaleX(1.5);
+  turned->setScaleY(1.5);
+  stage->addChild(turned);
+  auto tinted = bitmap(checker, 130, 10);
+  tinted->setColorTransform(ColorTransform(0.3, 0.3, 1, 0.5, 0, 0, 60, 0));
+  stage->addChild(tinted);
+  // Text in three alignments.
+  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  for (int i = 0; i < 3; ++i) {
+    TextFormat fmt;
+    fmt.size = 11;
+    fmt.color = i == 1 ? 0xB00020 : 0x202020;
+    fmt.bold = i == 1;
+    fmt.align = aligns[i];
+    auto t = std::make_shared<TextField>(150, 16, fmt);
+    t->setText(i == 0 ? "Left it\u2019s" : i == 1 ? "Centre" : "Right");
+    t->setX(5);
+    t->setY(45 + i * 15);
+    stage->addChild(t);
+  }
+  // A masked, faded container holding two overlapping squares.
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(bitmap(solid(30, 30, kBlue), 0, 0));
+  holder->addChild(bitmap(solid(30, 30, kRed), 15, 10));
+  holder->setX(110);
+  holder->setY(70);
+  holder->setAlpha(0.7);
+  auto mask = std::make_shared<Shape>(
+      [](cairo_t* cr) {
+        cairo_arc(cr, 0, 0, 20, 0, 2 * M_PI);
+        cairo_fill(cr);
+      },
+      Rectangle(-20, -20, 40, 40));
+  mask->setX(132);
+  mask->setY(92);
+  stage->addChild(mask);
+  stage->addChild(holder);
+  holder->setMask(mask);
+
+  Compositor compositor;
+  Frame frame{160, 120};
+  compositor.renderStage(*stage, frame.surface);
+  expectMatchesGolden(frame.surface, "scene");
+  // A steady second frame paints the same pixels from the caches.
+  Frame again{160, 120};
+  compositor.renderStage(*stage, again.surface);
+  for (int y = 0; y < 120; y += 3)
+    for (int x = 0; x < 160; x += 3) ASSERT_EQ(frame.at(x, y), again.at(x, y)) << x << "," << y;
+}
+
+}  // namespace
