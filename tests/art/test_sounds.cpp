@@ -144,9 +144,17 @@ TEST_P(SoundFile, IsStereoPcmWithLeadInAndAudibleAfterIt) {
   }
 }
 
-TEST_P(SoundFile, LoopWrapsWithoutAClick) {
+std::vector<Expected> loops() {
+  std::vector<Expected> out;
+  for (const Expected& e : kSounds)
+    if (e.use == Use::MusicLoop) out.push_back(e);
+  return out;
+}
+
+class MusicLoop : public testing::TestWithParam<Expected> {};
+
+TEST_P(MusicLoop, WrapsWithoutAClick) {
   const Expected e = GetParam();
-  if (e.use != Use::MusicLoop) GTEST_SKIP() << "not looped";
   const Wav w = readWav(soundsDir() / (std::string(e.id) + ".wav"));
   ASSERT_EQ(w.error, "");
   ASSERT_GT(w.frames(), kLeadIn + 2);
@@ -162,10 +170,11 @@ TEST_P(SoundFile, LoopWrapsWithoutAClick) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSounds, SoundFile, testing::ValuesIn(kSounds),
-                         [](const testing::TestParamInfo<Expected>& i) {
-                           return std::string(i.param.id);
-                         });
+const auto kName = [](const testing::TestParamInfo<Expected>& i) {
+  return std::string(i.param.id);
+};
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundFile, testing::ValuesIn(kSounds), kName);
+INSTANTIATE_TEST_SUITE_P(Loops, MusicLoop, testing::ValuesIn(loops()), kName);
 
 TEST(SoundManifest, ListsEverySoundInTableOrderWithItsLength) {
   std::ifstream in(soundsDir() / "manifest.json");
