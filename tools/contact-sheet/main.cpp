@@ -1,10 +1,11 @@
 // qm-contact-sheet: lays out the pictures of an art pack on one PNG.
 //
 //   qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png
-//                    [--scales] [--first N] [--count N] [--key KEY]...
+//                    [--scales | --dishes] [--first N] [--count N] [--key KEY]...
 //
 // Default: the sheets at full size, then every dish strip at half size. --scales shows each
-// dish as the game does: one frame at 1.0 and 0.66, and the whole strip at 0.45.
+// dish as the game does: one frame at 1.0 and 0.66, and the whole strip at 0.45. --dishes
+// leaves the sheets out.
 #include <cairo.h>
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void paintScaled(cairo_t* cr, cairo_surface_t* s, double x, double y, double sca
 
 int main(int argc, char** argv) {
   std::string pack, dejavu, out;
-  bool scales = false;
+  bool scales = false, dishesOnly = false;
   int first = 0, count = 1000;
   std::set<std::string> keys;
   for (int i = 1; i < argc; ++i) {
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
       out = next();
     else if (a == "--scales")
       scales = true;
+    else if (a == "--dishes")
+      dishesOnly = true;
     else if (a == "--first")
       first = std::stoi(next());
     else if (a == "--count")
@@ -85,8 +88,9 @@ int main(int argc, char** argv) {
     }
   }
   if (pack.empty() || dejavu.empty() || out.empty()) {
-    std::cerr << "usage: qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png [--scales]"
-                 " [--first N] [--count N] [--key KEY]...\n";
+    std::cerr
+        << "usage: qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png [--scales | --dishes]"
+           " [--first N] [--count N] [--key KEY]...\n";
     return 2;
   }
   try {
@@ -104,7 +108,7 @@ int main(int argc, char** argv) {
     }
     dishes.erase(dishes.begin(), dishes.begin() + std::min<size_t>(first, dishes.size()));
     if (dishes.size() > size_t(count)) dishes.resize(count);
-    if (scales) sheets.clear();
+    if (scales || dishesOnly) sheets.clear();
 
     const art::FontFile font((fs::path(dejavu) / "DejaVuSans.ttf").string());
     const int pad = 8, labelH = 16;

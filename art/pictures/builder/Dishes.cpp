@@ -289,22 +289,6 @@ void pinecone(Kit& k, double cx, double cy) {
   }
 }
 
-void hoof(Kit& k, double cx, double cy) {
-  cairo_t* cr = k.cr;
-  // a fetlock of hairy leg ending in a cloven hoof
-  art::roundRectPath(cr, cx - 13, cy - 38, 26, 32, 8);
-  art::fillStroke(cr, hex(0xA0683A), hex(0x5B3418), 1.3);
-  for (int i = 0; i < 2; ++i) {
-    cairo_move_to(cr, cx - 16 + i * 16, cy - 6);
-    cairo_line_to(cr, cx + i * 16 - 1, cy - 6);
-    cairo_line_to(cr, cx + i * 16 - 2, cy + 8);
-    cairo_curve_to(cr, cx + i * 16 - 8, cy + 12, cx - 14 + i * 16, cy + 10, cx - 17 + i * 16,
-                   cy + 6);
-    cairo_close_path(cr);
-    art::fillStroke(cr, hex(0x3A2E28), hex(0x15100C), 1.2);
-  }
-}
-
 void fur(Kit& k, double cx, double cy, double rx, double ry, Rgb c) {
   cairo_t* cr = k.cr;
   for (int i = 0; i < 50; ++i) {
@@ -317,6 +301,31 @@ void fur(Kit& k, double cx, double cy, double rx, double ry, Rgb c) {
   art::setSource(cr, c);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+}
+
+void hoof(Kit& k, double cx, double cy) {
+  cairo_t* cr = k.cr;
+  // a cow's lower leg lying on its side: patched hide, a hairy fetlock, a cloven hoof
+  art::roundRectPath(cr, cx - 48, cy - 11, 78, 22, 10);
+  art::fillStroke(cr, hex(0xF4F0E8), hex(0x6A5A4A), 1.3);
+  cairo_save(cr);
+  art::roundRectPath(cr, cx - 48, cy - 11, 78, 22, 10);
+  cairo_clip(cr);
+  art::blobPath(cr, cx - 22, cy - 4, 13, 9, 0.3, k.rng, 7);
+  k.fill(hex(0x2A2220));
+  art::blobPath(cr, cx + 10, cy + 6, 10, 7, 0.3, k.rng, 7);
+  k.fill(hex(0x2A2220));
+  cairo_restore(cr);
+  for (int i = 0; i < 2; ++i) {
+    const double y = cy - 12 + i * 12;
+    cairo_move_to(cr, cx + 28, y);
+    cairo_line_to(cr, cx + 46, y + 1);
+    cairo_curve_to(cr, cx + 52, y + 3, cx + 52, y + 10, cx + 46, y + 12);
+    cairo_line_to(cr, cx + 28, y + 12);
+    cairo_close_path(cr);
+    art::fillStroke(cr, hex(0x3A2E28), hex(0x15100C), 1.2);
+  }
+  fur(k, cx + 26, cy + 10, 6, 14, hex(0x8A7A6A));
 }
 
 void marshmallows(Kit& k, double cx, double cy) {
@@ -436,7 +445,7 @@ std::vector<DishArt> makeDishes() {
     sauce(k, 75, 30, 24, 8, hex(0xC8321E));
     k.e(0x1F33F, 88, 20, 28, 20);
   });
-  add("CORN_COB", P, V, [](Kit& k) { k.e(0x1F33D, 75, 62, 108, -55); });
+  add("CORN_COB", P, V, [](Kit& k) { k.e(0x1F33D, 75, 57, 104, -55); });
   add("MASHED_TATERS", P, V, [](Kit& k) {
     mound(k, 75, 94, 46, 58, hex(0xF4E6C4));
     k.e(0x1F9C8, 78, 38, 34, -10);
@@ -510,9 +519,9 @@ std::vector<DishArt> makeDishes() {
     k.e(0x1F96C, 40, 76, 32, -30, false, tint(hex(0xE0E8A0), 0.5));
   });
   add("FRIED_CHICKEN", Vessel::Bucket, M, [](Kit& k) {
-    k.e(0x1F357, 56, 48, 50, -30);
-    k.e(0x1F357, 94, 46, 50, 30, true);
-    k.e(0x1F357, 75, 38, 54, 0);
+    k.e(0x1F357, 50, 44, 62, -35);
+    k.e(0x1F357, 100, 42, 62, 35, true);
+    k.e(0x1F357, 75, 32, 66, 0);
   });
   add("PEPPERED_EGG_SANDWICH", P, K, [](Kit& k) {
     k.e(0x1F96A, 68, 62, 94);
@@ -705,9 +714,9 @@ std::vector<DishArt> makeDishes() {
     k.e(0x1F95A, 102, 36, 26, 20);
   });
   add("COW_HOOF_ON_WHEAT", P, X, [](Kit& k) {
-    k.e(0x1F35E, 75, 72, 90);
-    hoof(k, 75, 56);
-    k.e(0x1F33E, 118, 50, 36, 20);
+    k.e(0x1F35E, 75, 66, 96);
+    hoof(k, 70, 64);
+    k.e(0x1F33E, 30, 40, 38, -20);
   });
   add("BAGEL", P, K, [](Kit& k) { k.e(0x1F96F, 75, 62, 100); });
   add("COTTAGE_CHEESE", N, C, [](Kit& k) {
@@ -1006,16 +1015,21 @@ std::vector<DishArt> makeDishes() {
     k.e(0x1FAB6, 76, 66, 38, 80);
   });
   add("BEAR_EARS", P, M, [](Kit& k) {
-    // just the top of the bear's head: ears and a tuft, cut clean
+    // two round furry ears, cut clean at the base
     for (int s : {-1, 1}) {
+      const double cx = 75 + s * 27, cy = 56;
       cairo_save(k.cr);
-      cairo_rectangle(k.cr, 0, 0, 150, 76);
+      cairo_rectangle(k.cr, 0, 0, 150, 82);
       cairo_clip(k.cr);
-      k.e(0x1F43B, 75 + s * 28, 90, 88, s * 12);
+      art::glossyBall(k.cr, cx, cy, 26, hex(0x8B5A2B));
+      cairo_arc(k.cr, cx, cy + 2, 14, 0, 2 * M_PI);
+      k.fill(hex(0xD9A07A));
       cairo_restore(k.cr);
-      art::ellipsePath(k.cr, 75 + s * 28, 76, 30, 5);
+      fur(k, cx, cy + 2, 26, 26, hex(0x6A3E1A));
+      art::ellipsePath(k.cr, cx, 82, 19, 5);
       k.fill(hex(0xC8323A));
     }
+    k.e(0x1F43B, 75, 24, 30);
   });
   add("JACK_O_LANTERN", N, V, [](Kit& k) { k.e(0x1F383, 75, 56, 106); });
   add("RAPTOR_TALON_SUNDAE", N, C, [](Kit& k) {

@@ -14,17 +14,15 @@ constexpr int kBitFrames = 9;  // the game picks one of frames 0..8 per bit
 // --- smoke: a puff that swells, lifts a little and fades over 16 frames ---
 void smokeFrame(Kit& k, int f) {
   const double t = f / 15.0;
-  const double alpha = 0.9 * (1 - t) * (1 - t * 0.3);
-  const double r = 7 + 16 * std::sqrt(t);
-  const double shade = 0.45 + 0.3 * t;
-  art::Rng lumps(0x5A0C);  // same lumps every frame, so the puff grows rather than flickers
-  for (int i = 0; i < 6; ++i) {
-    const double a = lumps.range(0, 2 * M_PI), d = lumps.range(0.2, 0.75);
-    const double rr = r * lumps.range(0.55, 0.85);
-    art::smokePuff(k.cr, 30 + std::cos(a) * r * d, 32 - t * 4 + std::sin(a) * r * d * 0.8, rr,
-                   alpha, shade);
-  }
-  art::smokePuff(k.cr, 30, 31 - t * 4, r * 0.8, alpha, shade + 0.05);
+  const double alpha = 0.95 * (1 - 0.88 * t * t) * (t < 0.1 ? 0.6 + 4 * t : 1.0);
+  const double r = 8 + 17 * std::sqrt(t);
+  const double shade = 0.38 + 0.32 * t;
+  const double cx = 30, cy = 33 - t * 5;
+  // a cloud of lumps: three along the bottom, two on top, one crowning
+  const double lumps[][3] = {{-0.6, 0.25, 0.55}, {0, 0.3, 0.62},      {0.6, 0.25, 0.55},
+                             {-0.32, -0.2, 0.6}, {0.35, -0.22, 0.58}, {0.02, -0.55, 0.5}};
+  for (const auto& l : lumps)
+    art::smokePuff(k.cr, cx + l[0] * r, cy + l[1] * r, l[2] * r * 1.25, alpha, shade);
 }
 
 // --- food bits ---

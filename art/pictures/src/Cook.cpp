@@ -49,22 +49,22 @@ Rgb cookColour(Rgb c, int stage, Style style, double n) {
     case 0:
       switch (style) {
         case Style::Meat:
-          return mix(saturate(c, 0.7), Rgb{1.0, 0.72, 0.76}, 0.32);
+          return mix(saturate(c, 0.55), Rgb{1.0, 0.66, 0.72}, 0.52);
         case Style::Liquid:
         case Style::Cold:
-          return mix(saturate(c, 0.6), Rgb{0.72, 0.84, 1.0}, 0.4);
+          return mix(saturate(c, 0.4), Rgb{0.66, 0.8, 1.0}, 0.55);
         case Style::Veg:
-          return mix(saturate(c, 0.8), Rgb{0.7, 0.95, 0.6}, 0.25);
+          return mix(saturate(c, 0.55), Rgb{0.7, 0.92, 0.52}, 0.5);
         case Style::Bread:
-          return mix(saturate(c, 0.5), Rgb{1.0, 0.97, 0.88}, 0.4);
+          return mix(saturate(c, 0.4), Rgb{0.98, 0.94, 0.76}, 0.55);
         case Style::Weird:
-          return mix(saturate(c, 0.6), Rgb{0.75, 0.95, 0.75}, 0.35);
+          return mix(saturate(c, 0.5), Rgb{0.72, 0.95, 0.7}, 0.52);
       }
       return c;
     case 1:
       return c;
     case 2:
-      return saturate(mix(c, mul(c, Rgb{1.05, 0.86, 0.55}), 0.5), 1.15);
+      return saturate(mix(c, mul(c, Rgb{1.05, 0.8, 0.45}), 0.65), 1.2);
     case 3: {
       const Rgb brown = mul(c, Rgb{0.78, 0.5, 0.27});
       const Rgb o = mix(c, brown, 0.72);
@@ -73,7 +73,8 @@ Rgb cookColour(Rgb c, int stage, Style style, double n) {
     case 4: {
       const Rgb charred{l * 0.5 + 0.08, l * 0.3 + 0.04, l * 0.16 + 0.02};
       Rgb o = mix(c, charred, 0.85);
-      const double k = n > 0.55 ? 0.35 : 1.0;  // black blotches
+      // soft scorched patches rather than spots
+      const double k = 1.0 - 0.45 * std::clamp((n - 0.45) / 0.3, 0.0, 1.0);
       return {o.r * k, o.g * k, o.b * k};
     }
     default: {
@@ -169,7 +170,7 @@ int donenessStage(int doneness) {
 
 Surface cookFood(const Surface& food, int stage, Style style, Rng& rng) {
   Surface s = food.clone();
-  Noise noise(s.width(), s.height(), 7, rng);
+  Noise noise(s.width(), s.height(), stage == 4 ? 13 : 7, rng);
   s.mapColour([&](Rgb c, int x, int y) { return cookColour(c, stage, style, noise.at(x, y)); });
   const Box b = opaqueBounds(s);
   if (b.empty()) return s;

@@ -83,6 +83,10 @@ double vesselFoodBase(Vessel v) {
 void vesselBack(cairo_t* cr, Vessel v) {
   switch (v) {
     case Vessel::None:
+      // the food's own shadow, so it rests on the belt like the rest
+      ellipsePath(cr, 75, 102, 40, 6);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+      cairo_fill(cr);
       break;
     case Vessel::Plate:
       plate(cr, 75, 100, 64, 14, {0.98, 0.97, 0.94}, {0.35, 0.55, 0.8});
