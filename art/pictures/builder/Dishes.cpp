@@ -832,8 +832,8 @@ std::vector<DishArt> makeDishes() {
     art::setSource(k.cr, hex(0x5A7A2A));
     cairo_set_line_width(k.cr, 3.5);
     cairo_stroke(k.cr);
-    k.e(0x1FAB3, 75, 58, 54, -25);
-    staple(k, 75, 56, 22, -25);
+    k.e(0x1FAB3, 75, 58, 64, -25);
+    staple(k, 75, 56, 26, -25);
   });
   add("CREAM_OF_WOLF_SOUP", B, L, [](Kit& k) {
     k.e(0x1F43A, 75, 42, 68);
