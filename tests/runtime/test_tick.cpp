@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rt/keyboard.h"
+#include "rt/runtime.h"
+
+namespace {
+
+using rt::Event;
+using rt::InputEvent;
+using rt::MouseEvent;
+using rt::MovieClip;
+
+const char kKey = 0;
+
+class Tick : public ::testing::Test {
+ protected:
+  Tick() { runtime.install(); }
+
+  // One frame at 45 per second on the virtual clock.
+  void step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      clock->advance(1000.0 / 45);
+      runtime.tick();
+    }
+  }
+
+  // A clip of `frames` frames whose scripts log "<name>:<frame>".
+  void defineClip(const std::string& name, int frames, std::vector<int> scripted,
+                  bool stopOnFirst = false) {
+    rt::ClipDef d;
+    d.className = name;
+    d.totalFrames = frames;
+    for (int f : scripted) {
+      d.scripts[f] = [this, name, f, stopOnFirst](MovieClip& m) {
+        log.push_back(name + ":" + std::to_string(f));
+        if (stopOnFirst && f == 1) m.stop();
+      };
+    }
+    runtime.library().define(std::move(d));
+  }
+
+  rt::Listener record(const void* key, std::string text) {
+    return rt::listen(&log, key, [this, text](Event&) { log.push_back(text); });
+  }
+
+  std::shared_ptr<rt::ManualClock> clock = std::make_shared<rt::ManualClock>();
+  rt::Runtime runtime{clock};
+  rt::Stage& stage = runtime.stage();
+  std::vector<std::string> log;
+};
+
+TEST_F(Tick, PhasesRunInOrder) {
+  defineClip("Banner", 3, {2});
+  auto banner = stage.addChild(runtime.library().create("Banner"));
+  auto clip = std::static_pointer_cast<MovieClip>(banner);
+  const char a = 0, b = 0, c = 0, d = 0;
+  stage.addEventListener(rt::KeyboardEvent::KEY_DOWN, record(&a, "key"));
+  stage.addEventListener(Event::ACTIVATE, record(&b, "activate"));
+  runtime.application().addEventListener(Event::ACTIVATE, record(&b, "app activate"));
+  runtime.application().addEventListener(rt::KeyboardEvent::KEY_DOWN, record(&c, "app key"));
+  stage.addEventListener(Event::ENTER_FRAME, rt::listen(&log, &d, [&](Event&) {
+                           log.push_back("enterFrame at " + std::to_string(clip->currentFrame()));
+                         }));
+  rt::setTimeout([this] { log.push_back("timeout"); }, 0);
+  runtime.addDrain([this] { log.push_back("drain"); });
+
+  runtime.post({InputEvent::Kind::KeyDown, 0, 0, rt::Keyboard::SPACE});
+  runtime.post({InputEvent::Kind::Activate});  // activation goes first whatever its place
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"app activate", "activate", "key", "app key", "timeout",
+                                           "drain", "enterFrame at 2", "Banner:2"}));
+}
+
+TEST_F(Tick, NewClipsShowFrameOneOnceAndOnlyStageClipsAdvance) {
+  defineClip("Anim", 4, {});
+  auto early =
+      std::static_pointer_cast<MovieClip>(stage.addChild(runtime.library().create("Anim")));
+  auto offStage = runtime.library().create("Anim");
+  std::shared_ptr<MovieClip> fresh;
+  stage.addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::listen(&log, &kKey, [&](Event&) {
+                           fresh = runtime.library().create("Anim");
+                           stage.addChild(fresh);
+                         }));
+  runtime.post({InputEvent::Kind::KeyDown, 0, 0, rt::Keyboard::A});
+  step();
+  EXPECT_EQ(early->currentFrame(), 2);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->currentFrame(), 1);  // made in this tick's event slot
+  step();
+  EXPECT_EQ(fresh->currentFrame(), 2);
+  EXPECT_EQ(offStage->currentFrame(), 1);
+}
+
+TEST_F(Tick, WrapRunsFrameOneScriptAndNestedClipsAdvanceIndependently) {
+  defineClip("Prop", 3, {1}, /*stopOnFirst=*/true);
+  rt::ClipDef holder;
+  holder.className = "Holder";
+  holder.totalFrames = 5;
+  rt::Placement p;
+  p.name = "prop";
+  p.symbol = "Prop";
+  holder.placements = {p};
+  runtime.library().define(std::move(holder));
+
+  auto outer =
+      std::static_pointer_cast<MovieClip>(stage.addChild(runtime.library().create("Holder")));
+  auto prop = outer->child<MovieClip>("prop");
+  EXPECT_FALSE(prop->isPlaying());  // its frame-1 script stopped it
+  log.clear();
+  prop->gotoAndPlay(2);  // a banner played from 2 runs to its end and wraps onto its stop
+  step();
+  EXPECT_EQ(outer->currentFrame(), 2);
+  EXPECT_EQ(prop->currentFrame(), 3);
+  step();
+  EXPECT_EQ(prop->currentFrame(), 1);
+  EXPECT_FALSE(prop->isPlaying());
+  EXPECT_EQ(log, (std::vector<std::string>{"Prop:1"}));
+  step(3);
+  EXPECT_EQ(outer->currentFrame(), 1);  // the holder wrapped on its own
+  EXPECT_EQ(outer->child<MovieClip>("prop"), prop);
+  EXPECT_EQ(prop->currentFrame(), 1);
+}
+
+TEST_F(Tick, AScriptIsSkippedWhenThePlayheadMovedAfterTheAdvance) {
+  defineClip("Meter", 6, {2, 5});
+  auto clip =
+      std::static_pointer_cast<MovieClip>(stage.addChild(runtime.library().create("Meter")));
+  stage.addEventListener(Event::ENTER_FRAME,
+                         rt::listen(&log, &kKey, [&](Event&) { clip->gotoAndStop(5); }));
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Meter:5"}));
+}
+
+TEST_F(Tick, TimeoutsFireByDueTimeThenCreationOnTheIntegerTimer) {
+  clock->set(10.9);  // getTimer() reads 10
+  rt::setTimeout([this] { log.push_back("b 100"); }, 100);
+  rt::setTimeout([this] { log.push_back("c 100"); }, 100.7);  // whole milliseconds
+  rt::setTimeout([this] { log.push_back("a 50"); }, 50);
+  uint32_t cancelled = rt::setTimeout([this] { log.push_back("never"); }, 20);
+  runtime.timers().clearTimeout(cancelled);
+  rt::setTimeout([] { throw std::runtime_error("timeout failed"); }, 30);
+
+  clock->set(109.99);  // getTimer() 109: not yet due
+  runtime.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a 50"}));
+  clock->set(110);
+  runtime.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"a 50", "b 100", "c 100"}));
+  EXPECT_EQ(runtime.timers().pending(), 0u);
+  ASSERT_EQ(runtime.log().lines().size(), 1u);  // the failing one was logged
+}
+
+TEST_F(Tick, MousePressesTargetTheObjectUnderThePointerAndBubble) {
+  auto up = std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 50, 50));
+  auto button = std::make_shared<rt::SimpleButton>(up, nullptr, nullptr, nullptr);
+  stage.addChild(button);
+  const char k1 = 0, k2 = 0, k3 = 0, k4 = 0;
+  button->addEventListener(MouseEvent::MOUSE_DOWN, record(&k1, "button down"));
+  button->addEventListener(MouseEvent::MOUSE_UP, record(&k1, "button up"));
+  button->addEventListener(MouseEvent::CLICK, record(&k1, "button click"));
+  stage.addEventListener(MouseEvent::MOUSE_DOWN, record(&k2, "stage down"));
+  stage.addEventListener(MouseEvent::MOUSE_UP, record(&k3, "stage up"));
+  stage.addEventListener(
+      MouseEvent::CLICK, rt::listen(&log, &k4, [this](Event& e) {
+        log.push_back(e.target() == &stage ? "stage click (own)" : "stage click (bubbled)");
+      }));
+
+  runtime.post({InputEvent::Kind::MouseDown, 10, 10});
+  step();
+  EXPECT_TRUE(button->pressed);
+  runtime.post({InputEvent::Kind::MouseUp, 20, 20});
+  step();
+  EXPECT_FALSE(button->pressed);
+  EXPECT_EQ(log, (std::vector<std::string>{"button down", "stage down", "button up", "stage up",
+                                           "button click", "stage click (bubbled)"}));
+
+  // Released elsewhere: the release goes to what is under the pointer, and there is no click.
+  log.clear();
+  runtime.post({InputEvent::Kind::MouseDown, 10, 10});
+  runtime.post({InputEvent::Kind::MouseUp, 300, 300});
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"button down", "stage down", "stage up"}));
+  EXPECT_FALSE(button->pressed);
+
+  // A press on empty space is the stage's own.
+  log.clear();
+  runtime.post({InputEvent::Kind::MouseDown, 300, 300});
+  runtime.post({InputEvent::Kind::MouseUp, 310, 300});
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"stage down", "stage up", "stage click (own)"}));
+}
+
+TEST_F(Tick, AHandlerThatDestroysItsScreenAndThrowingCodeDoNotStopTheFrame) {
+  defineClip("Screen", 2, {2});
+  auto screen = runtime.library().create("Screen");
+  screen->addChild(std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 100, 100)));
+  stage.addChild(screen);
+  std::weak_ptr<MovieClip> weak = screen;
+  screen->addEventListener(MouseEvent::MOUSE_DOWN, rt::listen(&log, &kKey, [&](Event&) {
+                             stage.removeChild(screen);
+                             screen.reset();  // the last owner lets go mid-dispatch
+                             throw std::runtime_error("handler failed");
+                           }));
+  const char k = 0;
+  stage.addEventListener(MouseEvent::MOUSE_DOWN, record(&k, "stage down"));
+  stage.addEventListener(Event::ENTER_FRAME,
+                         rt::listen(&k, &k, [](Event&) { throw std::runtime_error("update"); }));
+  runtime.post({InputEvent::Kind::MouseDown, 5, 5});
+  step();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(log, (std::vector<std::string>{"stage down"}));
+  EXPECT_EQ(runtime.log().lines().size(), 2u);
+}
+
+TEST_F(Tick, KeysGoToTheStageAndKeyDownAlsoToTheApplication) {
+  const char k1 = 0, k2 = 0, k3 = 0;
+  stage.addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::listen(&log, &k1, [this](Event& e) {
+                           auto& key = static_cast<rt::KeyboardEvent&>(e);
+                           log.push_back("down " + std::to_string(key.keyCode));
+                         }));
+  stage.addEventListener(rt::KeyboardEvent::KEY_UP, record(&k2, "up"));
+  runtime.application().addEventListener(rt::KeyboardEvent::KEY_DOWN,
+                                         rt::listen(&log, &k3, [this](Event& e) {
+                                           e.preventDefault();
+                                           log.push_back("app down");
+                                         }));
+  runtime.post({InputEvent::Kind::KeyDown, 0, 0, rt::Keyboard::BACK});
+  runtime.post({InputEvent::Kind::KeyDown, 0, 0, rt::Keyboard::BACK});  // auto-repeat
+  runtime.post({InputEvent::Kind::KeyUp, 0, 0, rt::Keyboard::BACK});
+  step();
+  std::string back = "down " + std::to_string(rt::Keyboard::BACK);
+  EXPECT_EQ(log, (std::vector<std::string>{back, "app down", back, "app down", "up"}));
+  EXPECT_EQ(&rt::NativeApplication::nativeApplication(), &runtime.application());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Services, RandomIsSeededUniformAndScriptable) {
+  rt::Random a(42), b(42), c(43);
+  double first = a.next();
+  EXPECT_EQ(first, b.next());
+  EXPECT_NE(first, c.next());
+  double lo = 1, hi = 0;
+  for (int i = 0; i < 100000; ++i) {
+    double v = a.next();
+    ASSERT_GE(v, 0.0);
+    ASSERT_LT(v, 1.0);
+    lo = std::min(lo, v), hi = std::max(hi, v);
+  }
+  EXPECT_LT(lo, 0.001);
+  EXPECT_GT(hi, 0.999);
+
+  b.script({0.5, 0.999});
+  EXPECT_EQ(b.next(), 0.5);
+  EXPECT_EQ(b.next(), 0.999);
+  rt::Random d(42);
+  d.next();
+  EXPECT_EQ(b.next(), d.next());  // the generator resumes where it was
+}
+
+TEST(Services, GlobalsRouteToTheInstalledRuntime) {
+  auto clock = std::make_shared<rt::ManualClock>();
+  rt::Runtime runtime(clock, 7);
+  runtime.install();
+  clock->set(22.9);
+  EXPECT_EQ(rt::getTimer(), 22);
+  rt::Random same(7);
+  EXPECT_EQ(rt::random(), same.next());
+  rt::trace("_hash: 1");
+  EXPECT_EQ(runtime.log().lines(), (std::vector<std::string>{"_hash: 1"}));
+}
+
+}  // namespace
