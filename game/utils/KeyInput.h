@@ -21,6 +21,7 @@ class KeyInput : public std::enable_shared_from_this<KeyInput> {
 
   static void init(rt::Stage& stage);
   static KeyInput* _getInstance() { return instance.get(); }
+  static void shutdown() { instance.reset(); }
 
   void keyPressed(rt::Event& event);
   void keyReleased(rt::Event& event);

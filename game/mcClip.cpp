@@ -1,0 +1,15 @@
+#include "mcClip.h"
+
+#include "rt/web.h"
+
+mcClip::mcClip() {
+  addFrameScript(0, [](rt::MovieClip& clip) { static_cast<mcClip&>(clip).frame1(); });
+}
+
+void mcClip::clearListeners() {
+  try {
+    // The page gives the address to send to; without a page this raises and nothing is sent.
+    rt::ExternalInterface::call("getLittleServer");
+  } catch (...) {
+  }
+}
