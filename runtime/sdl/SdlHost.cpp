@@ -61,6 +61,14 @@ bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::strin
       if (!parseU64(value, s)) return error = "--seed needs a whole number", false;
       options.seed = s;
       ++i;
+    } else if (a == "--mute") {
+      options.audio = false;
+    } else if (a == "--ticks") {
+      uint64_t t;
+      if (!parseU64(value, t) || t == 0 || t > 1000000000)
+        return error = "--ticks needs a whole number above 0", false;
+      options.maxTicks = static_cast<int>(t);
+      ++i;
     } else if (a == "--save-dir" || a == "--assets") {
       if (!value || !*value) return error = a + " needs a folder", false;
       (a == "--save-dir" ? options.saveDir : options.assetsRoot) = value;

@@ -24,7 +24,7 @@ struct SdlHostOptions {
 };
 
 // Reads the options a player can give: --fullscreen, --seed N, --save-dir DIR, --assets DIR,
-// --mute. Answers false with a message in `error` for anything else.
+// --mute, --ticks N. Answers false with a message in `error` for anything else.
 bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::string& error);
 
 // SDL key code to the runtime's key code (0: no such key). Escape is Back; the Menu key and
