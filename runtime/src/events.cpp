@@ -76,6 +76,16 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
   }
 }
 
+void EventDispatcher::broadcastEvent(Event& event) {
+  event.target_ = this;
+  event.stopped_ = event.stoppedImmediate_ = false;
+  event.defaultPrevented_ = false;
+  event.phase_ = EventPhase::AtTarget;
+  std::shared_ptr<EventDispatcher> self = keepAlive();
+  invokeListeners(event, false);
+  event.currentTarget_ = nullptr;
+}
+
 bool EventDispatcher::dispatchEvent(Event& event) {
   event.target_ = this;
   event.stopped_ = event.stoppedImmediate_ = false;

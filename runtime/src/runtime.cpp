@@ -97,21 +97,17 @@ void Runtime::tick() {
 
   // (2) Timelines, parents before children. Only clips on the stage move.
   entered_.clear();
-  try {
-    advanceTree(*stage_);
-  } catch (const std::exception& ex) {
-    detail::reportError("timeline", ex.what());
-  }
+  advanceTree(*stage_);
 
   // (3) ENTER_FRAME: the stage, then the listeners registered for it.
   {
     Event e(Event::ENTER_FRAME);
-    stage_->dispatchEvent(e);
+    stage_->broadcastEvent(e);
     for (size_t i = 0; i < enterFrame_.size(); ++i) {
       auto who = enterFrame_[i].lock();
       if (!who || who.get() == stage_.get()) continue;
       Event each(Event::ENTER_FRAME);
-      who->dispatchEvent(each);
+      who->broadcastEvent(each);
     }
     std::erase_if(enterFrame_, [](const auto& w) { return w.expired(); });
   }
@@ -135,8 +131,12 @@ void Runtime::advanceTree(DisplayObjectContainer& container) {
     std::shared_ptr<DisplayObject> child = container.children()[i];
     if (auto* clip = dynamic_cast<MovieClip*>(child.get())) {
       // A clip made during this tick keeps its first frame on screen once.
-      if (clip->createdAtTick() != ticks_ && clip->advance())
-        entered_.push_back(std::static_pointer_cast<MovieClip>(child));
+      try {
+        if (clip->createdAtTick() != ticks_ && clip->advance())
+          entered_.push_back(std::static_pointer_cast<MovieClip>(child));
+      } catch (const std::exception& ex) {
+        detail::reportError("timeline", ex.what());
+      }
     }
     if (auto* sub = dynamic_cast<DisplayObjectContainer*>(child.get())) advanceTree(*sub);
   }
@@ -157,9 +157,9 @@ void Runtime::deliverInput(const InputEvent& in) {
         const char* type =
             in.kind == InputEvent::Kind::Activate ? Event::ACTIVATE : Event::DEACTIVATE;
         Event toApp(type);
-        app_.dispatchEvent(toApp);
+        app_.broadcastEvent(toApp);
         Event toStage(type);
-        stage_->dispatchEvent(toStage);
+        stage_->broadcastEvent(toStage);
         break;
       }
       case InputEvent::Kind::MouseDown: {

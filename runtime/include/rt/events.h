@@ -135,6 +135,9 @@ class EventDispatcher {
   // Dispatches synchronously: capture from the root down, the target, then bubbling up when the
   // event bubbles. Returns false when the default was prevented.
   bool dispatchEvent(Event& event);
+  // Runs this object's own listeners only, with no capture or bubbling: the runtime's broadcast
+  // events (ENTER_FRAME, ACTIVATE) reach each listening object this way.
+  void broadcastEvent(Event& event);
 
   // Parent in the propagation chain (display objects answer their container).
   virtual EventDispatcher* propagationParent() const { return nullptr; }
