@@ -77,6 +77,24 @@ TEST_F(Tick, PhasesRunInOrder) {
                                            "drain", "enterFrame at 2", "Banner:2"}));
 }
 
+TEST_F(Tick, EnterFrameReachesEachListeningObjectOnce) {
+  auto doc = std::make_shared<rt::Sprite>();
+  stage.addChild(doc);
+  const char k1 = 0, k2 = 0, k3 = 0;
+  stage.addEventListener(Event::ENTER_FRAME, record(&k1, "stage"));
+  stage.addEventListener(Event::ENTER_FRAME, record(&k2, "stage capture"), true);
+  doc->addEventListener(Event::ENTER_FRAME, record(&k3, "doc"));
+  runtime.addEnterFrameListener(doc);
+  runtime.addEnterFrameListener(doc);
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"stage", "doc"}));
+  log.clear();
+  stage.removeChild(doc);
+  doc.reset();  // a dropped listener object is forgotten
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"stage"}));
+}
+
 TEST_F(Tick, NewClipsShowFrameOneOnceAndOnlyStageClipsAdvance) {
   defineClip("Anim", 4, {});
   auto early =

@@ -32,7 +32,7 @@ class Compositor {
 
 // Topmost visible interactive object under a stage point: invisible subtrees and masked-out or
 // scrolled-out parts are not hit, alpha-0 objects are. A SimpleButton is hit as a whole; a
-// container with mouseChildren off is the target for its subtree.
+// container with mouseChildren off is the target for its subtree. Empty space answers the stage.
 std::shared_ptr<InteractiveObject> hitTest(const Stage& stage, double x, double y);
 
 }  // namespace rt
