@@ -94,6 +94,7 @@ void mound(Kit& k, double cx, double base, double rx, double h, Rgb c) {
   cairo_pattern_add_color_stop_rgb(p, 0, lit.r, lit.g, lit.b);
   cairo_pattern_add_color_stop_rgb(p, 1, dark.r, dark.g, dark.b);
   cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);
   cairo_fill(cr);
   for (int i = 0; i < 3; ++i) {
     cairo_arc(cr, cx + (i - 1) * rx * 0.35, base - h * (0.35 + 0.15 * i), rx * 0.35, M_PI * 1.1,
