@@ -654,7 +654,7 @@ TEST(DataDocuments, BrokenRecordsAreNamedByFileRecordAndField) {
       {"too few perfect quotes",
        &DocumentTexts::critics,
        "5",
-       "<perfectQuote>That %%DISH%% would fuel a rig to Texas.</perfectQuote>",
+       "<perfectQuote>The %%DISH%% would fuel a rig to Texas.</perfectQuote>",
        "",
        {"critics.xml:", "record id 5", "perfectQuotes", "needs 4"}},
       {"dish named in a verdict",
