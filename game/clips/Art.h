@@ -1,0 +1,33 @@
+// Makes the display objects the clip definitions place: frames of the drawn sheets of the art
+// pack, run-time shapes, text fields and buttons.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "rt/display.h"
+#include "rt/runtime.h"
+
+namespace clips {
+
+class Art {
+ public:
+  explicit Art(rt::Assets& assets) : assets_(&assets) {}
+
+  // A frame of a sheet as a sprite whose origin is the frame's registration point.
+  std::shared_ptr<rt::Sprite> piece(const std::string& sheet, int frame = 1) const;
+  std::shared_ptr<rt::Shape> shape(rt::Shape::Drawing drawing, rt::Rectangle bounds) const;
+  // A dynamic text field in DejaVu Sans; wrapped fields are multiline.
+  static std::shared_ptr<rt::TextField> text(double width, double height, double size,
+                                             uint32_t colour, rt::TextAlign align, bool bold,
+                                             bool wrap);
+  // A button drawn by two frames of a sheet (up, and down also used as over), hit by a
+  // rectangle around the registration point.
+  std::shared_ptr<rt::SimpleButton> button(const std::string& sheet, int upFrame, int downFrame,
+                                           rt::Rectangle hit) const;
+
+ private:
+  rt::Assets* assets_;
+};
+
+}  // namespace clips

@@ -1,0 +1,86 @@
+#include "clips/ClipBuilder.h"
+
+#include "clips/FrameScripts.h"
+
+namespace clips {
+
+rt::Keyframe at(int frame, double x, double y, double scale, double rotation, double alpha,
+                bool tween) {
+  rt::Keyframe k;
+  k.frame = frame;
+  k.x = x;
+  k.y = y;
+  k.scaleX = k.scaleY = scale;
+  k.rotation = rotation;
+  k.alpha = alpha;
+  k.tween = tween;
+  return k;
+}
+
+rt::Keyframe tweenFrom(int frame, double x, double y, double scale, double rotation, double alpha) {
+  return at(frame, x, y, scale, rotation, alpha, true);
+}
+
+ClipBuilder::ClipBuilder(std::string className, int totalFrames) {
+  def_.className = std::move(className);
+  def_.totalFrames = totalFrames;
+  def_.scripts = scriptsOf(def_.className);
+}
+
+ClipBuilder& ClipBuilder::label(int frame, std::string name) {
+  def_.labels.emplace_back(frame, std::move(name));
+  return *this;
+}
+
+ClipBuilder& ClipBuilder::add(std::string name,
+                              std::function<std::shared_ptr<rt::DisplayObject>()> make,
+                              std::vector<rt::Keyframe> keys, int first, int last) {
+  rt::Placement p;
+  p.name = std::move(name);
+  p.depth = static_cast<int>(def_.placements.size());
+  p.first = first;
+  p.last = last;
+  p.make = std::move(make);
+  p.keys = std::move(keys);
+  def_.placements.push_back(std::move(p));
+  return *this;
+}
+
+ClipBuilder& ClipBuilder::addClass(std::string name, std::string className,
+                                   std::vector<rt::Keyframe> keys, int first, int last) {
+  rt::Placement p;
+  p.name = std::move(name);
+  p.depth = static_cast<int>(def_.placements.size());
+  p.first = first;
+  p.last = last;
+  p.symbol = std::move(className);
+  p.keys = std::move(keys);
+  def_.placements.push_back(std::move(p));
+  return *this;
+}
+
+ClipBuilder& ClipBuilder::perFrame(
+    const std::string& name, std::function<std::shared_ptr<rt::DisplayObject>(int frame)> make,
+    int first, int last, std::vector<rt::Keyframe> keys) {
+  for (int f = first; f <= last; ++f) {
+    std::vector<rt::Keyframe> k;
+    // each still takes the transform the keys give its own frame
+    for (const rt::Keyframe& key : keys) {
+      if (key.frame <= f) k = {key};
+    }
+    if (!k.empty()) k[0].frame = f, k[0].tween = false;
+    add(
+        name, [make, f] { return make(f); }, k, f, f);
+  }
+  return *this;
+}
+
+rt::ClipDef ClipBuilder::build() const {
+  return def_;
+}
+
+std::shared_ptr<rt::MovieClip> instance(std::shared_ptr<const rt::ClipDef> def) {
+  return std::make_shared<rt::MovieClip>(std::move(def));
+}
+
+}  // namespace clips

@@ -1,0 +1,45 @@
+// Builds one clip definition: frame count, labels, placed children (bottom to top, in the order
+// added) and the class's frame scripts.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/timeline.h"
+
+namespace clips {
+
+// Transform keyframe shorthand: position, uniform or separate scale, rotation, alpha.
+rt::Keyframe at(int frame, double x, double y, double scale = 1, double rotation = 0,
+                double alpha = 1, bool tween = false);
+rt::Keyframe tweenFrom(int frame, double x, double y, double scale = 1, double rotation = 0,
+                       double alpha = 1);
+
+class ClipBuilder {
+ public:
+  ClipBuilder(std::string className, int totalFrames);
+
+  ClipBuilder& label(int frame, std::string name);
+  // A child made by `make` over frames first..last (0: to the end).
+  ClipBuilder& add(std::string name, std::function<std::shared_ptr<rt::DisplayObject>()> make,
+                   std::vector<rt::Keyframe> keys = {}, int first = 1, int last = 0);
+  // A child of a registered class.
+  ClipBuilder& addClass(std::string name, std::string className,
+                        std::vector<rt::Keyframe> keys = {}, int first = 1, int last = 0);
+  // Places a still on each frame: make(f) for frames first..last, one object per frame.
+  ClipBuilder& perFrame(const std::string& name,
+                        std::function<std::shared_ptr<rt::DisplayObject>(int frame)> make,
+                        int first, int last, std::vector<rt::Keyframe> keys = {});
+
+  rt::ClipDef build() const;
+
+ private:
+  rt::ClipDef def_;
+};
+
+// A plain clip made from a definition that is not registered (containers without a class).
+std::shared_ptr<rt::MovieClip> instance(std::shared_ptr<const rt::ClipDef> def);
+
+}  // namespace clips

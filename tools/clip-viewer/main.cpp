@@ -1,0 +1,196 @@
+// qm-clip-viewer: renders any library clip at a frame, or a contact sheet of a range of its
+// frames, to PNG.
+//
+//   qm-clip-viewer --clip <class> [--frame N | --label L] --out f.png
+//   qm-clip-viewer --clip <class> --frames A-B [--step K] [--cols C] --out sheet.png
+// Options: --pack <art pack dir>; --ticks N (let nested clips play N frames after each goto);
+// --stage (render a 700x600 stage with the clip at 0,0); --scale S; --hide a,b.c (child paths
+// not to show).
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clips/Clips.h"
+#include "rt/render.h"
+#include "rt/runtime.h"
+
+namespace {
+
+struct Options {
+  std::string pack = QM_ART_PACK_DIR, clip, label, out;
+  std::vector<std::string> hide;
+  int frame = 1, from = 0, to = 0, step = 1, cols = 0, ticks = 0;
+  bool stage = false;
+  double scale = 1;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: qm-clip-viewer --clip <class> [--frame N | --label L | --frames A-B "
+               "[--step K] [--cols C]] [--ticks N] [--stage] [--scale S] [--pack DIR] --out "
+               "FILE.png\n");
+  return 2;
+}
+
+// Plays the clip's nested timelines without moving the clip itself.
+void advanceChildren(rt::DisplayObjectContainer& c) {
+  for (const auto& child : std::vector(c.children())) {
+    if (auto* mc = dynamic_cast<rt::MovieClip*>(child.get())) {
+      if (mc->advance()) mc->runCurrentFrameScript();
+    }
+    if (auto* cc = dynamic_cast<rt::DisplayObjectContainer*>(child.get())) advanceChildren(*cc);
+  }
+}
+
+void show(rt::MovieClip& clip, const Options& o, int frame) {
+  if (!o.label.empty())
+    clip.gotoAndStop(o.label);
+  else
+    clip.gotoAndStop(frame);
+  for (int i = 0; i < o.ticks; ++i) advanceChildren(clip);
+  for (const auto& path : o.hide)
+    if (auto c = clip.findPath(path)) c->setVisible(false);
+}
+
+rt::Rectangle area(rt::MovieClip& clip, const Options& o, const std::vector<int>& frames) {
+  if (o.stage) return {0, 0, 700, 600};
+  rt::Rectangle u;
+  bool any = false;
+  for (int f : frames) {
+    show(clip, o, f);
+    rt::Rectangle b = clip.getBounds(&clip);
+    if (b.width <= 0 || b.height <= 0) continue;
+    if (!any) {
+      u = b;
+      any = true;
+    } else {
+      double l = std::min(u.x, b.x), t = std::min(u.y, b.y);
+      double r = std::max(u.right(), b.right()), bt = std::max(u.bottom(), b.bottom());
+      u = {l, t, r - l, bt - t};
+    }
+  }
+  if (!any) return {0, 0, 100, 100};
+  return {std::floor(u.x) - 4, std::floor(u.y) - 4, std::ceil(u.width) + 8,
+          std::ceil(u.height) + 8};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--clip")
+      o.clip = next();
+    else if (a == "--frame")
+      o.frame = std::atoi(next().c_str());
+    else if (a == "--label")
+      o.label = next();
+    else if (a == "--frames") {
+      std::string r = next();
+      auto dash = r.find('-');
+      o.from = std::atoi(r.substr(0, dash).c_str());
+      o.to = dash == std::string::npos ? o.from : std::atoi(r.substr(dash + 1).c_str());
+    } else if (a == "--step")
+      o.step = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--cols")
+      o.cols = std::atoi(next().c_str());
+    else if (a == "--ticks")
+      o.ticks = std::atoi(next().c_str());
+    else if (a == "--stage")
+      o.stage = true;
+    else if (a == "--hide") {
+      std::string list = next();
+      for (size_t p = 0; p <= list.size();) {
+        size_t q = list.find(',', p);
+        if (q == std::string::npos) q = list.size();
+        if (q > p) o.hide.push_back(list.substr(p, q - p));
+        p = q + 1;
+      }
+    } else if (a == "--scale")
+      o.scale = std::atof(next().c_str());
+    else if (a == "--pack")
+      o.pack = next();
+    else if (a == "--out")
+      o.out = next();
+    else
+      return usage();
+  }
+  if (o.clip.empty() || o.out.empty()) return usage();
+
+  try {
+    rt::Runtime runtime(std::make_shared<rt::ManualClock>());
+    runtime.install();
+    runtime.assets().setRoot(o.pack);
+    clips::registerAll(runtime.library(), runtime.assets());
+    auto clip = runtime.library().create(o.clip);
+
+    std::vector<int> frames;
+    if (o.from > 0) {
+      for (int f = o.from; f <= std::min(o.to, clip->totalFrames()); f += o.step)
+        frames.push_back(f);
+    } else {
+      frames.push_back(o.frame);
+    }
+    rt::Rectangle cellArea = area(*clip, o, frames);
+    int n = static_cast<int>(frames.size());
+    int cols = o.cols > 0 ? o.cols : std::min(n, 8);
+    int rows = (n + cols - 1) / cols;
+    int label = n > 1 ? 14 : 0;
+    int cw = static_cast<int>(std::ceil(cellArea.width * o.scale));
+    int ch = static_cast<int>(std::ceil(cellArea.height * o.scale)) + label;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw * cols, ch * rows);
+    cairo_t* cr = cairo_create(img);
+    for (int i = 0; i < n; ++i) {
+      show(*clip, o, frames[i]);
+      double ox = (i % cols) * cw, oy = (i / cols) * ch;
+      cairo_save(cr);
+      cairo_rectangle(cr, ox, oy, cw, ch);
+      cairo_clip(cr);
+      // a checker so transparent art is visible
+      for (int y = 0; y < ch; y += 8)
+        for (int x = 0; x < cw; x += 8) {
+          cairo_rectangle(cr, ox + x, oy + y, 8, 8);
+          double g = ((x + y) / 8) % 2 ? 0.78 : 0.86;
+          cairo_set_source_rgb(cr, g, g, g);
+          cairo_fill(cr);
+        }
+      rt::Matrix view(o.scale, 0, 0, o.scale, ox - cellArea.x * o.scale,
+                      oy + label - cellArea.y * o.scale);
+      runtime.compositor().render(*clip, cr, view);
+      if (label) {
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        cairo_rectangle(cr, ox, oy, cw, label);
+        cairo_fill(cr);
+        std::string t = std::to_string(clip->currentFrame());
+        if (!clip->currentFrameLabel().empty()) t += " " + clip->currentFrameLabel();
+        rt::TextFormat fmt;
+        fmt.size = 10;
+        fmt.color = 0xFFFFFF;
+        rt::TextField caption(cw, label, fmt);
+        caption.setText(t);
+        cairo_translate(cr, ox, oy - 2);
+        caption.paint(cr);
+      }
+      cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_status_t st = cairo_surface_write_to_png(img, o.out.c_str());
+    cairo_surface_destroy(img);
+    if (st != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "cannot write %s\n", o.out.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qm-clip-viewer: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
