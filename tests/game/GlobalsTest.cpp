@@ -14,6 +14,10 @@
 #include "GameWorld.h"
 #include "audio/Audio.h"
 #include "rt/storage.h"
+#include "ui/COLLECTION.h"
+#include "ui/DINER.h"
+#include "ui/UI.h"
+#include "utils/KeyInput.h"
 #include "utils/Time.h"
 
 namespace {
@@ -197,6 +201,44 @@ TEST(Globals, SaveKeepsOtherKeysOfTheStoredObject) {
   auto saved = nlohmann::json::parse(readFile(world.saveFile()));
   EXPECT_EQ(saved["other"], nlohmann::json::parse(R"({"x":1})"));
   EXPECT_EQ(saved["collection"], nlohmann::json::array());
+}
+
+TEST(Globals, TogglePause) {
+  gametest::GameWorld world;
+  world.bootServices();
+  auto diner = std::make_shared<ui::DINER>();
+  ui::UI::_getInstance()->changeUI(diner, false);
+  auto overlay = diner->gfx->getChildByName("paused");
+  auto* music = G::audio()->channel("MUSIC");
+  G::audio()->playMusic("gameplay1");
+
+  // Not allowed (title, tutorial, end of round): nothing changes.
+  G::canPause = false;
+  G::togglePause();
+  EXPECT_FALSE(G::paused);
+  EXPECT_FALSE(overlay->visible());
+  EXPECT_DOUBLE_EQ(music->volume(), 1);
+
+  G::canPause = true;
+  G::togglePause();
+  EXPECT_TRUE(G::paused);
+  EXPECT_TRUE(overlay->visible());
+  EXPECT_DOUBLE_EQ(music->volume(), 0);
+
+  // Resuming with the collection open closes it, hides the overlay, brings the sound back and
+  // forgets the keys held during the pause.
+  G::toggleCollection();
+  ASSERT_NE(G::collectionUI, nullptr);
+  world.keyDown(80);
+  G::togglePause();
+  EXPECT_FALSE(G::paused);
+  EXPECT_EQ(G::collectionUI, nullptr);
+  EXPECT_EQ(ui::UI::_getInstance()->screens().size(), 1u);
+  EXPECT_EQ(ui::UI::_getInstance()->topUI(), diner);
+  EXPECT_FALSE(overlay->visible());
+  EXPECT_DOUBLE_EQ(music->volume(), 0.3);
+  EXPECT_FALSE(utils::KeyInput::_getInstance()->isPressed(80));
+  EXPECT_FALSE(utils::KeyInput::_getInstance()->wasJustPressed(80));
 }
 
 }  // namespace
