@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -97,30 +98,92 @@ struct Box {
   }
 };
 
-// c' = clamp(c * mult + offset) on unpremultiplied colour, for every covered pixel.
+// Four pixels at a time with the compiler's portable vector types (plain SSE2 on x86-64).
+using V4f = float __attribute__((vector_size(16)));
+using V4i = int32_t __attribute__((vector_size(16)));
+using V4u = uint32_t __attribute__((vector_size(16)));
+
+struct TintCoefficients {
+  float mult[3], offset[3];  // offsets in 0..1 of full scale, for r, g, b
+  bool touches[3];           // the channel changes at all
+  float alphaMult, alphaOffset;
+  bool keepsAlpha;
+};
+
+[[gnu::always_inline]] inline V4f clampV(V4f v, V4f lo, V4f hi) {
+  v = v < lo ? lo : v;
+  return v > hi ? hi : v;
+}
+
+// c' = clamp(c * mult + offset) on unpremultiplied colour, worked on premultiplied values:
+// c * mult * a'/a + offset * a'/255, clamped to 0..a'. Empty pixels stay empty.
+template <bool keepsAlpha>
+[[gnu::always_inline]] inline V4u tintPixels(V4u p, const TintCoefficients& k) {
+  const V4f zero = {}, half = zero + 0.5f;
+  const V4i alphaBits = (V4i)(p >> 24);
+  const V4f a = __builtin_convertvector(alphaBits, V4f);
+  V4f na = a, ratio = zero + 1.0f;
+  V4u out = p;
+  if constexpr (!keepsAlpha) {
+    na = clampV(a * k.alphaMult + k.alphaOffset, zero, zero + 255.0f);
+    na = __builtin_convertvector(__builtin_convertvector(na + half, V4i), V4f);
+    ratio = na / (a < 1.0f ? zero + 1.0f : a);
+    out = __builtin_convertvector(__builtin_convertvector(na, V4i), V4u) << 24;
+  }
+  for (int ch = 0; ch < 3; ++ch) {
+    const int shift = 16 - 8 * ch;
+    if (keepsAlpha && !k.touches[ch]) continue;
+    const V4f c = __builtin_convertvector((V4i)((p >> shift) & 0xFF), V4f);
+    const V4f v = clampV(keepsAlpha ? c * k.mult[ch] + a * k.offset[ch]
+                                    : c * (ratio * k.mult[ch]) + na * k.offset[ch],
+                         zero, na);
+    const V4u bits = __builtin_convertvector(__builtin_convertvector(v + half, V4i), V4u) << shift;
+    out = keepsAlpha ? (out & ~(V4u{} + (0xFFu << shift))) | bits : out | bits;
+  }
+  return alphaBits == 0 ? p : out;
+}
+
+template <bool keepsAlpha>
+void tintRows(unsigned char* data, int w, int h, int stride, const TintCoefficients& k) {
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      V4u p;
+      std::memcpy(&p, row + x, sizeof p);
+      p = tintPixels<keepsAlpha>(p, k);
+      std::memcpy(row + x, &p, sizeof p);
+    }
+    if (x < w) {
+      const size_t n = static_cast<size_t>(w - x) * sizeof(uint32_t);
+      V4u p = {};
+      std::memcpy(&p, row + x, n);
+      p = tintPixels<keepsAlpha>(p, k);
+      std::memcpy(row + x, &p, n);
+    }
+  }
+}
+
 void applyColorTransform(cairo_surface_t* s, const ColorTransform& ct) {
+  TintCoefficients k{};
+  const double mult[3] = {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier};
+  const double offset[3] = {ct.redOffset, ct.greenOffset, ct.blueOffset};
+  for (int ch = 0; ch < 3; ++ch) {
+    k.mult[ch] = static_cast<float>(mult[ch]);
+    k.offset[ch] = static_cast<float>(offset[ch] / 255);
+    k.touches[ch] = mult[ch] != 1 || offset[ch] != 0;
+  }
+  k.alphaMult = static_cast<float>(ct.alphaMultiplier);
+  k.alphaOffset = static_cast<float>(ct.alphaOffset);
+  k.keepsAlpha = ct.alphaMultiplier == 1 && ct.alphaOffset == 0;
   cairo_surface_flush(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
-  auto chan = [](double v) { return v < 0 ? 0.0 : v > 255 ? 255.0 : v; };
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      if (a == 0) continue;  // nothing drawn here: offsets do not paint empty space
-      const double un = 255.0 / a;
-      const double r = chan(((p >> 16) & 0xFF) * un * ct.redMultiplier + ct.redOffset);
-      const double g = chan(((p >> 8) & 0xFF) * un * ct.greenMultiplier + ct.greenOffset);
-      const double b = chan((p & 0xFF) * un * ct.blueMultiplier + ct.blueOffset);
-      const double na = chan(a * ct.alphaMultiplier + ct.alphaOffset);
-      const double k = na / 255.0;
-      row[x] = (static_cast<uint32_t>(na + 0.5) << 24) |
-               (static_cast<uint32_t>(r * k + 0.5) << 16) |
-               (static_cast<uint32_t>(g * k + 0.5) << 8) | static_cast<uint32_t>(b * k + 0.5);
-    }
-  }
+  if (k.keepsAlpha)
+    tintRows<true>(data, w, h, stride, k);
+  else
+    tintRows<false>(data, w, h, stride, k);
   cairo_surface_mark_dirty(s);
 }
 
@@ -155,10 +218,41 @@ struct Compositor::Impl {
     uint64_t version = 0;
     cairo_surface_t* surface = nullptr;
     double originX = 0, originY = 0;  // local point at the surface's (0,0)
+    bool blank = false;               // nothing drawn at all
     cairo_surface_t* tinted = nullptr;
     ColorTransform tint;
     uint64_t lastUsed = 0;
   };
+  // Rasters keep only their inked part: text fields are mostly empty space.
+  static void trimToInk(Raster& r, double scale) {
+    cairo_surface_t* s = r.surface;
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < w; ++x) {
+        if (row[x] == 0) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+        y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+      }
+    }
+    r.blank = x1 <= x0;
+    if (r.blank || (x1 - x0) * (y1 - y0) * 4 > w * h * 3) return;
+    cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* c = cairo_create(t);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(c, s, -x0, -y0);
+    cairo_paint(c);
+    cairo_destroy(c);
+    cairo_surface_destroy(s);
+    r.surface = t;
+    r.originX += x0 / scale;
+    r.originY += y0 / scale;
+  }
+
   // A bitmap's pixels cropped by its scroll rectangle and/or colour-transformed.
   struct Derived {
     std::weak_ptr<const DisplayObject> owner;
@@ -439,7 +533,18 @@ struct Compositor::Impl {
       pm.tx = std::round(pm.tx);
       pm.ty = std::round(pm.ty);
     }
-    paintSurface(cr, src, pm, b.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST, alpha);
+    if (!data->transparent() && alpha >= 1 && tint == kNoTint && isTranslation(pm) &&
+        pm.tx == std::floor(pm.tx) && pm.ty == std::floor(pm.ty)) {
+      // Opaque pixels on whole pixels: a copy, not a blend (the backdrop bitmaps).
+      setMatrix(cr, pm);
+      cairo_set_source_surface(cr, src, 0, 0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_rectangle(cr, 0, 0, crop.x1 - crop.x0, crop.y1 - crop.y0);
+      cairo_fill(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+      paintSurface(cr, src, pm, b.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST, alpha);
+    }
     if (owned) {
       cairo_set_source_rgb(cr, 0, 0, 0);
       cairo_surface_destroy(src);
@@ -535,7 +640,12 @@ struct Compositor::Impl {
       cairo_destroy(c);
       r->originX = ox;
       r->originY = oy;
+      trimToInk(*r, scale);
       r->version = o.contentVersion();
+    }
+    if (r->blank) {
+      if (r == &temp) release(temp);
+      return;
     }
     cairo_surface_t* src = r->surface;
     if (tint != kNoTint) {

@@ -160,10 +160,40 @@ TEST_F(Render, ColorTransformCanRecolourAndFade) {
   auto clear = bitmap(solid(10, 10, 0x00000000), 20, 0);
   clear->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 0, 255));  // offsets paint no void
   stage->addChild(clear);
+  // Alpha changed per pixel: a quarter-covered red doubled in alpha and turned blue.
+  auto faint = bitmap(solid(10, 10, 0x40FF0000), 40, 0);
+  faint->setColorTransform(ColorTransform(0, 1, 1, 2, 0, 0, 255, 0));
+  stage->addChild(faint);
+  auto lighter = bitmap(solid(10, 10, 0xC0000000), 40, 20);
+  lighter->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 0, -64));
+  stage->addChild(lighter);
   draw();
   EXPECT_NEAR(frame.red(5, 5), 191, 2);
   EXPECT_NEAR(frame.blue(5, 5), 255, 2);
   EXPECT_EQ(frame.at(25, 5), kWhite);
+  EXPECT_NEAR(frame.red(45, 5), 127, 2);
+  EXPECT_NEAR(frame.blue(45, 5), 255, 2);
+  EXPECT_NEAR(frame.red(45, 25), 127, 2);
+}
+
+TEST_F(Render, OpaqueBitmapsCopyOrBlendAsTheyShould) {
+  stage->color = 0x000000;
+  auto data = std::make_shared<BitmapData>(10, 10, false, 0xFF00FF00);
+  stage->addChild(bitmap(data, 2, 2));
+  auto faded = bitmap(data, 20, 2);
+  faded->setAlpha(0.5);
+  stage->addChild(faded);
+  auto turned = bitmap(data, 45, 2);
+  turned->setRotation(45);
+  stage->addChild(turned);
+  draw();
+  EXPECT_EQ(frame.at(1, 1), kBlack);
+  EXPECT_EQ(frame.at(2, 2), kGreen);
+  EXPECT_EQ(frame.at(11, 11), kGreen);
+  EXPECT_EQ(frame.at(12, 12), kBlack);
+  EXPECT_NEAR(frame.green(25, 5), 128, 2);
+  EXPECT_EQ(frame.at(45, 8), kGreen);
+  EXPECT_EQ(frame.at(41, 3), kBlack);  // outside the turned square, not copied over
 }
 
 TEST_F(Render, ScrollRectClipsAndShiftsContent) {
