@@ -139,6 +139,8 @@ void cook(rt::Library& lib, const Art& art) {
     b.add("conveyor", emptyClip());
     b.add("range1", anonymous(range, true), {at(109, 300, 394)}, 109, 172);
     b.add("range2", anonymous(range, true), {at(109, 500, 394)}, 109, 172);
+    // the fist's flames burn behind it
+    b.add("flameBlur", anonymous(fistFlames, true), chargePath(), 109, 172);
     // idle: a slow bob
     b.add(
         "arm", [art] { return art.piece("arm", 1); },
@@ -147,7 +149,6 @@ void cook(rt::Library& lib, const Art& art) {
         1, 108);
     b.add(
         "arm", [art] { return art.piece("arm", 2); }, chargePath(), 109, 172);
-    b.add("flameBlur", anonymous(fistFlames, true), chargePath(), 109, 172);
     // the strike reaches the grill's sweet spot on the second frame, then the fist recoils
     b.add(
         "arm", [art] { return art.piece("arm", 3); },

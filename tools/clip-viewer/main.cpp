@@ -4,8 +4,10 @@
 //   qm-clip-viewer --clip <class> [--frame N | --label L] --out f.png
 //   qm-clip-viewer --clip <class> --frames A-B [--step K] [--cols C] --out sheet.png
 // Options: --pack <art pack dir>; --ticks N (let nested clips play N frames after each goto);
+// --text path=words and --goto path=frame|label (set children as the game would);
 // --stage (render a 700x600 stage with the clip at 0,0); --scale S; --hide a,b.c (child paths
-// not to show).
+// not to show); --play (with --frames: play the clip from the first frame (or --label) on a
+// running stage, one snapshot every --step ticks, nested clips playing as in the game).
 #include <cairo.h>
 
 #include <algorithm>
@@ -25,8 +27,9 @@ namespace {
 struct Options {
   std::string pack = QM_ART_PACK_DIR, clip, label, out;
   std::vector<std::string> hide;
+  std::vector<std::pair<std::string, std::string>> texts, gotos;
   int frame = 1, from = 0, to = 0, step = 1, cols = 0, ticks = 0;
-  bool stage = false;
+  bool stage = false, play = false;
   double scale = 1;
 };
 
@@ -48,14 +51,30 @@ void advanceChildren(rt::DisplayObjectContainer& c) {
   }
 }
 
+// Child frames and texts set as the game would set them.
+void dress(rt::MovieClip& clip, const Options& o) {
+  for (const auto& [path, frame] : o.gotos) {
+    auto c = std::dynamic_pointer_cast<rt::MovieClip>(clip.findPath(path));
+    if (!c) continue;
+    bool number = !frame.empty() && frame.find_first_not_of("0123456789") == std::string::npos;
+    if (number)
+      c->gotoAndStop(std::atoi(frame.c_str()));
+    else
+      c->gotoAndStop(frame);
+  }
+  for (const auto& [path, text] : o.texts)
+    if (auto t = std::dynamic_pointer_cast<rt::TextField>(clip.findPath(path))) t->setText(text);
+  for (const auto& path : o.hide)
+    if (auto c = clip.findPath(path)) c->setVisible(false);
+}
+
 void show(rt::MovieClip& clip, const Options& o, int frame) {
   if (!o.label.empty())
     clip.gotoAndStop(o.label);
   else
     clip.gotoAndStop(frame);
+  dress(clip, o);
   for (int i = 0; i < o.ticks; ++i) advanceChildren(clip);
-  for (const auto& path : o.hide)
-    if (auto c = clip.findPath(path)) c->setVisible(false);
 }
 
 rt::Rectangle area(rt::MovieClip& clip, const Options& o, const std::vector<int>& frames) {
@@ -106,7 +125,14 @@ int main(int argc, char** argv) {
       o.ticks = std::atoi(next().c_str());
     else if (a == "--stage")
       o.stage = true;
-    else if (a == "--hide") {
+    else if (a == "--play")
+      o.play = true;
+    else if (a == "--text" || a == "--goto") {
+      std::string kv = next();
+      auto eq = kv.find('=');
+      if (eq == std::string::npos) return usage();
+      (a == "--text" ? o.texts : o.gotos).emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else if (a == "--hide") {
       std::string list = next();
       for (size_t p = 0; p <= list.size();) {
         size_t q = list.find(',', p);
@@ -148,8 +174,19 @@ int main(int argc, char** argv) {
     int ch = static_cast<int>(std::ceil(cellArea.height * o.scale)) + label;
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw * cols, ch * rows);
     cairo_t* cr = cairo_create(img);
+    if (o.play) {
+      runtime.stage().addChild(clip);
+      if (!o.label.empty())
+        clip->gotoAndPlay(o.label);
+      else
+        clip->gotoAndPlay(frames.front());
+      dress(*clip, o);
+    }
     for (int i = 0; i < n; ++i) {
-      show(*clip, o, frames[i]);
+      if (!o.play)
+        show(*clip, o, frames[i]);
+      else if (i > 0)
+        for (int k = 0; k < o.step; ++k) runtime.tick();
       double ox = (i % cols) * cw, oy = (i / cols) * ch;
       cairo_save(cr);
       cairo_rectangle(cr, ox, oy, cw, ch);

@@ -9,32 +9,60 @@ namespace clipart {
 
 namespace {
 
-void sleeve(cairo_t* cr, double tilt) {
+void sleeve(cairo_t* cr, double tilt, bool hot) {
   cairo_save(cr);
   cairo_rotate(cr, tilt);
-  // forearm, red cuff and the white chef's sleeve running up off the stage
-  rrect(cr, -26, -80, 52, 60, 14);
-  linear(cr, -26, 0, 26, 0, 0xC98A5E, 0xF0B98C);
+  // the white chef's sleeve runs up off the stage; a rolled cuff; a thick forearm
+  cairo_move_to(cr, -50, -520);
+  cairo_line_to(cr, 50, -520);
+  cairo_line_to(cr, 44, -120);
+  cairo_line_to(cr, -44, -120);
+  cairo_close_path(cr);
+  linear(cr, -50, 0, 50, 0, 0xB9BEC4, 0xFFFFFF);
+  cairo_fill_preserve(cr);
+  stroke(cr, 0x5E646A, 3);
+  for (int i = 0; i < 6; ++i) {
+    double y = -150 - i * 62;
+    cairo_move_to(cr, -40, y);
+    cairo_curve_to(cr, -14, y + 10, 12, y - 12, 40, y + 4);
+    stroke(cr, 0x9AA0A6, 2.2);
+  }
+  rrect(cr, -54, -132, 108, 30, 12);
+  linear(cr, 0, -132, 0, -102, 0xFFFFFF, 0xB0B5BA);
+  cairo_fill_preserve(cr);
+  stroke(cr, 0x5E646A, 2.5);
+  cairo_rectangle(cr, -53, -122, 106, 6);
+  source(cr, 0xC8322A);
+  cairo_fill(cr);
+  cairo_move_to(cr, -34, -104);
+  cairo_curve_to(cr, -40, -70, -36, -40, -30, -22);
+  cairo_line_to(cr, 30, -22);
+  cairo_curve_to(cr, 38, -44, 40, -74, 34, -104);
+  cairo_close_path(cr);
+  linear(cr, -38, 0, 38, 0, hot ? 0xC8583A : 0xB97A50, hot ? 0xFF9A6A : 0xF2BE92);
   cairo_fill_preserve(cr);
   stroke(cr, 0x5A3318, 2.5);
-  cairo_rectangle(cr, -38, -500, 76, 420);
-  linear(cr, -38, 0, 38, 0, 0xC9CDD2, 0xFFFFFF);
-  cairo_fill_preserve(cr);
-  stroke(cr, 0x6E747A, 2.5);
   for (int i = 0; i < 5; ++i) {
-    cairo_move_to(cr, -30, -120 - i * 70);
-    cairo_curve_to(cr, -10, -112 - i * 70, 12, -128 - i * 70, 30, -118 - i * 70);
-    stroke(cr, 0xA9AFB5, 2);
+    double x = -20 + i * 9, y = -92 + (i % 2) * 14;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + 3, y + 6);
+    stroke(cr, 0x6A4020, 1.2, 0.6);
   }
-  rrect(cr, -42, -100, 84, 24, 8);
-  linear(cr, 0, -100, 0, -76, 0xE04A3A, 0x8E1E14);
-  cairo_fill_preserve(cr);
-  stroke(cr, 0x4A0A06, 2);
+  if (hot) {
+    cairo_move_to(cr, -12, -96);
+    cairo_curve_to(cr, -18, -70, -6, -58, -12, -34);
+    cairo_move_to(cr, 14, -90);
+    cairo_curve_to(cr, 8, -66, 18, -56, 10, -36);
+    stroke(cr, 0x9A2A1A, 2.5, 0.8);
+  }
   cairo_restore(cr);
 }
 
-void fist(cairo_t* cr, double size, const art::Recolour& fx) {
-  // the raised-fist glyph turned over, so the wrist meets the sleeve
+void fist(cairo_t* cr, double size, bool hot) {
+  // the raised-fist glyph turned over, so the wrist meets the forearm, warmed to skin colour
+  art::Recolour fx;
+  fx.tint = hot ? art::Rgb{1.0, 0.45, 0.25} : art::Rgb{0.93, 0.66, 0.48};
+  fx.tintAmount = hot ? 0.6 : 0.5;
   emoji().draw(cr, U'\u270A', 0, 0, size, 180, false, fx);
 }
 
@@ -42,29 +70,25 @@ void fist(cairo_t* cr, double size, const art::Recolour& fx) {
 
 void arm(cairo_t* cr, int f) {
   if (f == 1) {
-    sleeve(cr, 0);
-    fist(cr, 120, {});
+    sleeve(cr, 0, false);
+    fist(cr, 124, false);
   } else if (f == 2) {
-    radial(cr, 0, 0, 90, 0xFF7A2A, 0xFF3A00, 0.55, 0);
-    cairo_arc(cr, 0, 0, 90, 0, 2 * M_PI);
+    radial(cr, 0, 0, 95, 0xFF7A2A, 0xFF3A00, 0.6, 0);
+    cairo_arc(cr, 0, 0, 95, 0, 2 * M_PI);
     cairo_fill(cr);
-    sleeve(cr, 0.05);
-    art::Recolour hot;
-    hot.tint = {1.0, 0.35, 0.15};
-    hot.tintAmount = 0.35;
-    hot.brightness = 1.05;
-    fist(cr, 126, hot);
+    sleeve(cr, 0.04, true);
+    fist(cr, 130, true);
   } else {
     // speed lines above the striking fist
     for (int i = -3; i <= 3; ++i) {
-      cairo_move_to(cr, i * 14, -70 - std::abs(i) * 12);
-      cairo_line_to(cr, i * 16, -170 - (i % 2) * 40);
-      stroke(cr, 0xFFFFFF, 4, 0.7);
+      cairo_move_to(cr, i * 15, -90 - std::abs(i) * 14);
+      cairo_line_to(cr, i * 17, -200 - (i % 2) * 40);
+      stroke(cr, 0xFFFFFF, 5, 0.75);
     }
-    sleeve(cr, 0);
+    sleeve(cr, 0, true);
     cairo_save(cr);
     cairo_scale(cr, 1.12, 0.94);
-    fist(cr, 128, {});
+    fist(cr, 132, true);
     cairo_restore(cr);
   }
 }
@@ -102,30 +126,49 @@ void fistAura(cairo_t* cr, int f) {
 
 void burst(cairo_t* cr, int f) {
   double t = (f - 1.0) / (kBurstFrames - 1);
-  double r = 30 + 120 * std::sqrt(t);
-  double fade = 1 - t;
-  // flash, shock ring, flame petals and embers
-  radial(cr, 0, 0, r, 0xFFFFE0, 0xFF5A00, fade, 0);
-  cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-  cairo_fill(cr);
+  double grow = 1 - (1 - t) * (1 - t);  // fast out, slow to settle
+  double fade = t < 0.25 ? 1 : 1 - (t - 0.25) / 0.75;
+  double r = 40 + 110 * grow;
+  // a shock ring flat on the grill
   cairo_save(cr);
-  cairo_scale(cr, 1, 0.45);
-  cairo_arc(cr, 0, 0, r * 1.2, 0, 2 * M_PI);
-  stroke(cr, 0xFFE08A, 8 * fade + 1, fade);
+  cairo_scale(cr, 1, 0.32);
+  cairo_arc(cr, 0, 0, r * 1.25, 0, 2 * M_PI);
+  stroke(cr, 0xFFF2B0, 10 * fade + 1, fade);
+  cairo_arc(cr, 0, 0, r * 1.05, 0, 2 * M_PI);
+  stroke(cr, 0xFF7A1A, 5 * fade + 1, fade * 0.8);
   cairo_restore(cr);
-  for (int i = 0; i < 12; ++i) {
-    double a = M_PI + i * M_PI / 11;
+  // the jagged flash: a spiky star, hot in the middle
+  if (t < 0.55) {
+    double a = 1 - t / 0.55;
+    cairo_new_path(cr);
+    for (int i = 0; i < 28; ++i) {
+      double ang = i * M_PI / 14, rr = (i % 2 ? 0.45 : 1.0) * r * (0.85 + 0.15 * ((i * 5) % 3));
+      double x = std::cos(ang) * rr, y = std::sin(ang) * rr * 0.7 - r * 0.15;
+      if (i == 0)
+        cairo_move_to(cr, x, y);
+      else
+        cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+    radial(cr, 0, -r * 0.15, r, 0xFFFFF0, 0xFF5A00, a, a * 0.6);
+    cairo_fill(cr);
+  }
+  // flames thrown up and out
+  for (int i = 0; i < 9; ++i) {
+    double ang = -M_PI / 2 + (i - 4) * 0.32;
     cairo_save(cr);
-    cairo_rotate(cr, a + M_PI / 2);
-    flame(cr, 34 * (1 - t * 0.5), r * 0.9 * (0.7 + 0.3 * ((i * 7) % 5) / 4.0), i + f * 0.7, fade);
+    cairo_rotate(cr, ang + M_PI / 2);
+    flame(cr, 40 * (1 - t * 0.4), r * (0.8 + 0.35 * ((i * 7) % 4) / 3.0) * (1 - t * 0.3),
+          i + f * 0.8, fade);
     cairo_restore(cr);
   }
   art::Rng rng(7);
-  for (int i = 0; i < 16; ++i) {
-    double a = rng.range(M_PI * 1.05, M_PI * 1.95), sp = rng.range(0.6, 1.2);
-    double d = r * 1.1 * sp;
-    cairo_arc(cr, std::cos(a) * d, std::sin(a) * d + t * t * 60, 3.5 * fade + 0.5, 0, 2 * M_PI);
-    source(cr, 0xFFD050, fade);
+  for (int i = 0; i < 22; ++i) {
+    double a = rng.range(M_PI * 1.02, M_PI * 1.98), sp = rng.range(0.7, 1.4);
+    double d = r * 1.2 * sp;
+    double x = std::cos(a) * d, y = std::sin(a) * d + t * t * 80;
+    cairo_arc(cr, x, y, 3.5 * fade + 0.8, 0, 2 * M_PI);
+    source(cr, i % 3 ? 0xFFD050 : 0xFFFFFF, fade);
     cairo_fill(cr);
   }
 }

@@ -64,8 +64,8 @@ void titleBg(cairo_t* cr, int) {
   glyph(cr, U'\U0001F44A', 350, 300, 130);
   outlinedText(cr, "QUELMARROW", 350, 92, 70, 0xFFD84A, 0x3A0A04, 6);
   outlinedText(cr, "the punch-cook diner", 350, 150, 24, 0xFFFFFF, 0x3A0A04, 3);
-  glyph(cr, U'\U0001F525', 96, 96, 60, -15);
-  glyph(cr, U'\U0001F525', 604, 96, 60, 15);
+  glyph(cr, U'\U0001F525', 70, 200, 56, -15);
+  glyph(cr, U'\U0001F525', 630, 200, 56, 15);
 }
 
 void collectionBg(cairo_t* cr, int) {
