@@ -175,10 +175,10 @@ void hud(rt::Library& lib, const Art& art) {
   const Spot spots[16] = {
       {"PanBig_41", 192, 84},     {"Spat1_33", 226, 84},    {"Spat2_35", 248, 84},
       {"PanSmall_39", 272, 84},   {"Spat3_37", 506, 200},   {"Spat1_33", 528, 200},
-      {"PanSmall_39", 554, 200},  {"Pot1_47", 186, 186},    {"Plates1_51", 236, 186},
-      {"Pot2_43", 284, 186},      {"Pot3_45", 506, 230},    {"Plates2_49", 556, 230},
-      {"FarDishes_53", 606, 230}, {"Plates3_52", 660, 230}, {"FarDishes_53", 34, 126},
-      {"Pot2_43", 410, 186}};
+      {"PanSmall_39", 554, 200},  {"Pot1_47", 176, 186},    {"Plates1_51", 222, 186},
+      {"Pot2_43", 318, 186},      {"Pot3_45", 506, 230},    {"Plates2_49", 556, 230},
+      {"FarDishes_53", 606, 230}, {"Plates3_52", 660, 230}, {"FarDishes_53", 268, 186},
+      {"Pot3_45", 408, 186}};
   for (int i = 0; i < 16; ++i)
     bg.addClass("a" + std::to_string(i + 1), spots[i].cls, {at(1, spots[i].x, spots[i].y)});
   bg.addClass("conveyor", "Conveyor_Anim_27", {at(1, 0, 376)});

@@ -34,13 +34,15 @@ void patron(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
+    // parts are drawn for a head 68 px wide; a seat shows it a little smaller
+    constexpr double k = 0.85;
     ClipBuilder b("PatronFace_207", 1);
-    b.addClass("skin", "PatronSkin_208");
-    b.addClass("mouth", "PatronMouth_209", {at(1, 0, 22)});
-    b.addClass("nose", "PatronNose_210", {at(1, 0, 6)});
-    b.addClass("eyes", "PatronEyes_211", {at(1, 0, -8)});
-    b.addClass("hair", "PatronHair_212");
-    b.addClass("acc", "accessories_213");
+    b.addClass("skin", "PatronSkin_208", {at(1, 0, 0, k)});
+    b.addClass("mouth", "PatronMouth_209", {at(1, 0, 22 * k, k)});
+    b.addClass("nose", "PatronNose_210", {at(1, 0, 6 * k, k)});
+    b.addClass("eyes", "PatronEyes_211", {at(1, 0, -8 * k, k)});
+    b.addClass("hair", "PatronHair_212", {at(1, 0, 0, k)});
+    b.addClass("acc", "accessories_213", {at(1, 0, 0, k)});
     lib.define(b.build());
   }
   {
@@ -56,10 +58,10 @@ void patron(rt::Library& lib, const Art& art) {
 
     ClipBuilder b("_Patron", 1);
     b.addClass("face", "PatronFace_207", {at(1, 30, 50)});
-    b.add("box", anonymous(share(box)), {at(1, 64, 72)});
+    b.add("box", anonymous(share(box)), {at(1, -15, 76)});
     b.add("order", [] {
-      auto t = Art::text(74, 48, 10, 0x1A1A1A, rt::TextAlign::Center, true, true);
-      t->timelineSetTransform(69, 91, 1, 1, 0, 1);
+      auto t = Art::text(88, 48, 10, 0x1A1A1A, rt::TextAlign::Center, true, true);
+      t->timelineSetTransform(-14, 91, 1, 1, 0, 1);
       return t;
     });
     b.add("result", anonymous(share(result)), {at(1, -40, -45)});

@@ -68,12 +68,12 @@ void screens(rt::Library& lib, const Art& art) {
     b.add("cell", [art] { return art.piece("cell"); });
     b.add("holder", [] {
       auto h = std::make_shared<rt::MovieClip>();
-      h->setScrollRect(rt::Rectangle(99 + 9.5, 0, 80, 70));
-      h->timelineSetTransform(4, 3, 1, 1, 0, 1);
+      h->setScrollRect(rt::Rectangle(99 + 9.5, 0, 80, 74));
+      h->timelineSetTransform(4, 2, 1, 1, 0, 1);
       return h;
     });
     b.add("foodName",
-          [] { return field(0, 72, 88, 26, 9, 0x3A2A1A, rt::TextAlign::Center, true, true); });
+          [] { return field(0, 75, 88, 24, 9, 0x3A2A1A, rt::TextAlign::Center, true, true); });
     lib.define(b.build());
   }
 
@@ -168,8 +168,8 @@ void screens(rt::Library& lib, const Art& art) {
     ClipBuilder b("mc_end", 1);
     b.add("dim", [] { return dimStage(0.6); });
     b.add("panel", [art] { return art.piece("exit_panel"); }, {at(1, 350, 300)});
-    b.add("btn_y", textButtonClip(art, kYes), {at(1, 146, 250)});
-    b.add("btn_n", textButtonClip(art, kNo), {at(1, 350, 250)});
+    b.add("btn_y", textButtonClip(art, kYes), {at(1, 140, 250)});
+    b.add("btn_n", textButtonClip(art, kNo), {at(1, 356, 250)});
     b.add("btn_m", textButtonClip(art, kMore), {at(1, 248, 340)});
     lib.define(b.build());
   }

@@ -4,6 +4,7 @@
 //   qm-clip-viewer --clip <class> [--frame N | --label L] --out f.png
 //   qm-clip-viewer --clip <class> --frames A-B [--step K] [--cols C] --out sheet.png
 // Options: --pack <art pack dir>; --ticks N (let nested clips play N frames after each goto);
+// --add parent=class@x,y (add a clip on top, named added1, added2...);
 // --text path=words and --goto path=frame|label (set children as the game would);
 // --stage (render a 700x600 stage with the clip at 0,0); --scale S; --hide a,b.c (child paths
 // not to show); --play (with --frames: play the clip from the first frame (or --label) on a
@@ -27,7 +28,7 @@ namespace {
 struct Options {
   std::string pack = QM_ART_PACK_DIR, clip, label, out;
   std::vector<std::string> hide;
-  std::vector<std::pair<std::string, std::string>> texts, gotos;
+  std::vector<std::pair<std::string, std::string>> texts, gotos, adds;
   int frame = 1, from = 0, to = 0, step = 1, cols = 0, ticks = 0;
   bool stage = false, play = false;
   double scale = 1;
@@ -48,6 +49,22 @@ void advanceChildren(rt::DisplayObjectContainer& c) {
       if (mc->advance()) mc->runCurrentFrameScript();
     }
     if (auto* cc = dynamic_cast<rt::DisplayObjectContainer*>(child.get())) advanceChildren(*cc);
+  }
+}
+
+// Clips added on top of a container, as the game adds patrons and dishes: "parent=class@x,y"
+// (parent "." for the clip itself); the n-th added clip is named "added<n>".
+void addClips(rt::Library& lib, rt::MovieClip& clip, const Options& o) {
+  int n = 0;
+  for (const auto& [parent, spec] : o.adds) {
+    auto atSign = spec.find('@'), comma = spec.find(',');
+    if (atSign == std::string::npos || comma == std::string::npos) continue;
+    auto child = lib.create(spec.substr(0, atSign));
+    child->setName("added" + std::to_string(++n));
+    child->setX(std::atof(spec.substr(atSign + 1, comma - atSign - 1).c_str()));
+    child->setY(std::atof(spec.substr(comma + 1).c_str()));
+    auto holder = parent == "." ? clip.shared() : clip.findPath(parent);
+    if (auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(holder)) c->addChild(child);
   }
 }
 
@@ -127,7 +144,12 @@ int main(int argc, char** argv) {
       o.stage = true;
     else if (a == "--play")
       o.play = true;
-    else if (a == "--text" || a == "--goto") {
+    else if (a == "--add") {
+      std::string kv = next();
+      auto eq = kv.find('=');
+      if (eq == std::string::npos) return usage();
+      o.adds.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+    } else if (a == "--text" || a == "--goto") {
       std::string kv = next();
       auto eq = kv.find('=');
       if (eq == std::string::npos) return usage();
@@ -157,6 +179,7 @@ int main(int argc, char** argv) {
     runtime.assets().setRoot(o.pack);
     clips::registerAll(runtime.library(), runtime.assets());
     auto clip = runtime.library().create(o.clip);
+    addClips(runtime.library(), *clip, o);
 
     std::vector<int> frames;
     if (o.from > 0) {

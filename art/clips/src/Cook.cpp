@@ -62,7 +62,7 @@ void fist(cairo_t* cr, double size, bool hot) {
   // the raised-fist glyph turned over, so the wrist meets the forearm, warmed to skin colour
   art::Recolour fx;
   fx.tint = hot ? art::Rgb{1.0, 0.45, 0.25} : art::Rgb{0.93, 0.66, 0.48};
-  fx.tintAmount = hot ? 0.6 : 0.5;
+  fx.tintAmount = hot ? 0.6 : 0.62;
   emoji().draw(cr, U'\u270A', 0, 0, size, 180, false, fx);
 }
 

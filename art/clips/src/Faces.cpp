@@ -481,20 +481,27 @@ void mouth(cairo_t* cr, int f) {
 }
 
 void speechBox(cairo_t* cr, int) {
-  cairo_move_to(cr, 8, 18);
-  cairo_line_to(cr, -8, 12);
-  cairo_line_to(cr, 8, 30);
-  cairo_close_path(cr);
+  // a caption box under the patron's mouth, its tail pointing up at it
+  auto shape = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 36, 2);
+    cairo_line_to(cr, 45, -8);
+    cairo_line_to(cr, 54, 2);
+    cairo_close_path(cr);
+    rrect(cr, 0, 0, 90, 54, 10);
+  };
+  cairo_save(cr);
+  cairo_translate(cr, 2, 3);
+  shape();
+  source(cr, 0x000000, 0.3);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  shape();
+  cairo_set_line_width(cr, 4);
+  source(cr, 0x2A2A2A);
+  cairo_stroke_preserve(cr);
   source(cr, 0xFFFFFF);
-  cairo_fill_preserve(cr);
-  stroke(cr, 0x2A2A2A, 2);
-  rrect(cr, 4, 2, 76, 56, 10);
-  source(cr, 0xFFFFFF);
-  cairo_fill_preserve(cr);
-  stroke(cr, 0x2A2A2A, 2);
-  cairo_move_to(cr, 8, 18);
-  cairo_line_to(cr, 8, 30);
-  stroke(cr, 0xFFFFFF, 3);
+  cairo_fill(cr);
 }
 
 void refundTag(cairo_t* cr, int) {

@@ -248,14 +248,13 @@ void dinerBg(cairo_t* cr, int) {
   wall(cr);
   rail(cr, 170, 84, 120);
   rail(cr, 496, 200, 70);
-  shelf(cr, 160, 286, 150);
+  shelf(cr, 150, 286, 290);
   shelf(cr, 478, 330, 222);
-  shelf(cr, 0, 226, 70);
   hood(cr);
   // a menu board under the imp's perch and a neon sign
-  panel(cr, 8, 280, 62, 60, 0x2E3A30, 0x6B4A2A, 6);
-  text(cr, "EAT", 39, 298, 13, 0xFFE9A8);
-  text(cr, "HOT", 39, 320, 13, 0xFF8A5A);
+  panel(cr, 6, 214, 62, 56, 0x2E3A30, 0x6B4A2A, 6);
+  text(cr, "EAT", 37, 231, 13, 0xFFE9A8);
+  text(cr, "HOT", 37, 252, 13, 0xFF8A5A);
   // the imp's perch
   shelf(cr, 418, 150, 76);
   beltBase(cr);

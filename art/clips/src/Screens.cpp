@@ -92,7 +92,7 @@ void cellBg(cairo_t* cr, int) {
   linear(cr, 0, 0, 0, 98, 0xFBF4E4, 0xE2D2B2);
   cairo_fill_preserve(cr);
   stroke(cr, 0x8A6A3A, 1.5);
-  rrect(cr, 4, 3, 80, 70, 6);
+  rrect(cr, 4, 2, 80, 74, 6);
   source(cr, 0xFFFFFF, 0.7);
   cairo_fill(cr);
 }
@@ -183,7 +183,7 @@ void endMsg(cairo_t* cr, int f) {
 }
 
 void exitPanel(cairo_t* cr, int) {
-  panel(cr, -210, -140, 420, 280, 0x23302A, 0xC9A14A, 22);
+  panel(cr, -218, -140, 436, 280, 0x23302A, 0xC9A14A, 22);
   outlinedText(cr, "Quit the game?", 0, -96, 30, 0xFFE14A, 0x1A0A00, 3);
 }
 

@@ -54,7 +54,7 @@ std::vector<Sheet> makeSheets() {
       {"nose", 12, 40, 40, 20, 20, nose},
       {"acc", 12, 150, 140, 75, 80, accessory},
       {"mouth", 202, 64, 48, 32, 24, mouth},
-      {"speech_box", 1, 84, 62, 0, 0, speechBox},
+      {"speech_box", 1, 98, 68, 4, 10, speechBox},
       {"refund_tag", 1, 140, 34, 0, 0, refundTag},
       // screens
       {"title_bg", 1, 700, 600, 0, 0, titleBg},
