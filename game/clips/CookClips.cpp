@@ -15,12 +15,12 @@ constexpr double kImpX = 452, kImpY = 150;    // the imp's feet on its perch
 // The fist's path while charging: wind-up 109..139, trembling loop 140..171, and frame 172 a
 // copy of 140 (its script sends the playhead back there).
 std::vector<rt::Keyframe> chargePath() {
-  std::vector<rt::Keyframe> k = {tweenFrom(109, kFistX, kFistY), tweenFrom(124, 316, 72, 1, -8),
-                                 at(139, 312, 64, 1.02, -10)};
+  std::vector<rt::Keyframe> k = {tweenFrom(109, kFistX, kFistY), tweenFrom(124, 322, 100, 1, -6),
+                                 at(139, 318, 96, 1.02, -8)};
   for (int f = 140; f <= 172; ++f) {
     int i = f == 172 ? 0 : f - 140;
     double dx = std::sin(i * 2.3) * 3, dy = std::cos(i * 1.7) * 2.5;
-    k.push_back(at(f, 312 + dx, 64 + dy, 1.02 + 0.02 * std::sin(i * 0.8), -10 + dx));
+    k.push_back(at(f, 318 + dx, 96 + dy, 1.02 + 0.02 * std::sin(i * 0.8), -8 + dx));
   }
   return k;
 }

@@ -62,7 +62,7 @@ void fist(cairo_t* cr, double size, bool hot) {
   // the raised-fist glyph turned over, so the wrist meets the forearm, warmed to skin colour
   art::Recolour fx;
   fx.tint = hot ? art::Rgb{1.0, 0.45, 0.25} : art::Rgb{0.93, 0.66, 0.48};
-  fx.tintAmount = hot ? 0.6 : 0.62;
+  fx.tintAmount = hot ? 0.4 : 0.62;
   emoji().draw(cr, U'\u270A', 0, 0, size, 180, false, fx);
 }
 
@@ -73,9 +73,6 @@ void arm(cairo_t* cr, int f) {
     sleeve(cr, 0, false);
     fist(cr, 124, false);
   } else if (f == 2) {
-    radial(cr, 0, 0, 95, 0xFF7A2A, 0xFF3A00, 0.6, 0);
-    cairo_arc(cr, 0, 0, 95, 0, 2 * M_PI);
-    cairo_fill(cr);
     sleeve(cr, 0.04, true);
     fist(cr, 130, true);
   } else {
@@ -111,14 +108,14 @@ void flameSheet(cairo_t* cr, int f) {
 
 void fistAura(cairo_t* cr, int f) {
   double ph = f * 2 * M_PI / kFlameFrames;
-  radial(cr, 0, 0, 110, 0xFFC050, 0xFF3A00, 0.6, 0);
+  radial(cr, 0, 0, 110, 0xFFC050, 0xFF3A00, 0.3, 0);
   cairo_arc(cr, 0, 0, 110, 0, 2 * M_PI);
   cairo_fill(cr);
   for (int i = 0; i < 9; ++i) {
     double a = -M_PI / 2 + (i - 4) * 0.38;
     cairo_save(cr);
     cairo_rotate(cr, a + M_PI / 2);
-    cairo_translate(cr, 0, -40);
+    cairo_translate(cr, 0, -58);
     flame(cr, 30, 50 + 18 * std::sin(ph + i * 1.7), ph + i, 0.85);
     cairo_restore(cr);
   }
