@@ -1,10 +1,9 @@
 #include "Document.h"
 
-#include "DemoScene.h"
+#include "Program.h"
 
 namespace qmh {
-// Until the game is wired in, a small scene of the runtime's own.
 rt::DocumentFactory documentFactory() {
-  return &makeDemoScene;
+  return &program::makeDocument;
 }
 }  // namespace qmh
