@@ -1,9 +1,13 @@
-// The round: player, restaurant and belt, rebuilt every round.
+// The round: the cook, the restaurant and the belt, rebuilt every round. Its update also decides,
+// from the buzz meter, when the food critic or the health inspector is called and when the round
+// is over.
 #pragma once
 
 #include <memory>
 
+#include "entities/Conveyor.h"
 #include "entities/Diner.h"
+#include "entities/Player.h"
 #include "states/GameState.h"
 
 namespace states {
@@ -11,7 +15,22 @@ namespace states {
 class QuelmarrowState : public GameState {
  public:
   QuelmarrowState();
+  ~QuelmarrowState() override;
+
+  void update() override;
+  virtual void init();
+  virtual void endRound();
+
+  std::shared_ptr<entities::Player> player;
   std::shared_ptr<entities::Diner> diner;
+  std::shared_ptr<entities::Conveyor> conveyor;
+
+ private:
+  // The visitor announced this round. Once announced, its branch keeps running whatever the buzz
+  // does afterwards: otherwise a buzz drifting back into the safe band before the belt empties
+  // would leave the round waiting for a visitor nobody sends.
+  enum class Visitor { None, Critic, Inspector };
+  Visitor _announced = Visitor::None;
 };
 
 }  // namespace states

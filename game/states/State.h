@@ -5,6 +5,12 @@
 
 namespace states {
 
-class State : public entities::Entity {};
+class State : public entities::Entity {
+ public:
+  void destroy() override { Entity::destroy(); }
+  void update() override { Entity::update(); }
+  // Nothing draws a state by this hook; the renderer draws on its own.
+  virtual void draw() {}
+};
 
 }  // namespace states

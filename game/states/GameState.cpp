@@ -1,0 +1,36 @@
+#include "states/GameState.h"
+
+#include <algorithm>
+
+#include "entities/VisibleEntity.h"
+
+namespace states {
+
+GameState::GameState() : particles(std::make_shared<particleSystem::ParticleEngine>()) {}
+
+void GameState::update() {
+  State::update();
+  particles->update();
+}
+
+std::shared_ptr<entities::VisibleEntity> GameState::createEntity(
+    std::shared_ptr<entities::VisibleEntity> entity, double x, double y, const std::string&) {
+  if (x != 0 || y != 0) entity->pos = rt::Point(x, y);
+  visibleEntities.push_back(entity);
+  return entity;
+}
+
+void GameState::killEntity(const std::shared_ptr<entities::VisibleEntity>& entity) {
+  auto it = std::find(visibleEntities.begin(), visibleEntities.end(), entity);
+  if (it == visibleEntities.end()) return;
+  entity->destroy();
+  visibleEntities.erase(it);
+}
+
+std::shared_ptr<entities::VisibleEntity> GameState::getEntityByID(const std::string& id) const {
+  for (const auto& e : visibleEntities)
+    if (e->id == id) return e;
+  return nullptr;
+}
+
+}  // namespace states
