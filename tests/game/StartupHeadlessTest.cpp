@@ -1,6 +1,5 @@
 // The real program on the headless host: the art pack's clips and sounds, start-up to the title,
-// the start button, the three kinds of frame, the exit dialog. Built once game/Program.cpp and the
-// game's clips exist (rename to StartupHeadlessTest.cpp).
+// the start button, the three kinds of frame, the exit dialog.
 #include <gtest/gtest.h>
 
 #include <algorithm>
