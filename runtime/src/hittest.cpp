@@ -107,4 +107,20 @@ std::shared_ptr<InteractiveObject> hitTest(const Stage& stage, double x, double 
   return std::static_pointer_cast<InteractiveObject>(root.shared());
 }
 
+std::shared_ptr<InteractiveObject> hitTestLayer(const DisplayObjectContainer& layer, double x,
+                                                double y) {
+  Point p(x, y);
+  auto& root = const_cast<DisplayObjectContainer&>(layer);
+  if (!root.visible()) return nullptr;
+  Point local = root.matrix().inverted().transformPoint(p);
+  const auto& kids = root.children();
+  for (size_t i = kids.size(); i-- > 0;) {
+    Hit h = walk(*kids[i], local, p);
+    if (h.kind == Hit::Target)
+      return std::static_pointer_cast<InteractiveObject>(h.target->shared());
+    if (h.kind == Hit::Content) break;
+  }
+  return nullptr;
+}
+
 }  // namespace rt

@@ -758,6 +758,12 @@ void Compositor::trimCache(int keepFrames) {
 
 void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
   compositor_.renderStage(*stage_, target, view);
+  if (overlay_->numChildren() > 0) {
+    cairo_t* cr = cairo_create(target);
+    compositor_.render(*overlay_, cr, view);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+  }
   // Rasters of objects that left the stage go after a few seconds.
   if (ticks_ % 128 == 0) compositor_.trimCache();
 }

@@ -48,8 +48,13 @@ std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {
 // --- Runtime ---
 
 Runtime::Runtime(std::shared_ptr<Clock> clock, uint64_t seed)
-    : clock_(std::move(clock)), random_(seed), stage_(std::make_shared<Stage>()) {
+    : clock_(std::move(clock)),
+      random_(seed),
+      stage_(std::make_shared<Stage>()),
+      overlay_(std::make_shared<Sprite>()) {
   if (!clock_) clock_ = std::make_shared<SteadyClock>();
+  // Content loose on the overlay is not claimed by it: only its views take the pointer.
+  overlay_->mouseEnabled = false;
 }
 
 Runtime::~Runtime() {
@@ -142,8 +147,14 @@ void Runtime::advanceTree(DisplayObjectContainer& container) {
   }
 }
 
+std::shared_ptr<InteractiveObject> Runtime::pointerTarget(double x, double y) {
+  if (overlay_->numChildren() > 0)
+    if (auto onTop = hitTestLayer(*overlay_, x, y)) return onTop;
+  return hitTest(*stage_, x, y);
+}
+
 std::shared_ptr<InteractiveObject> Runtime::dispatchMouse(const char* type, double x, double y) {
-  std::shared_ptr<InteractiveObject> target = hitTest(*stage_, x, y);
+  std::shared_ptr<InteractiveObject> target = pointerTarget(x, y);
   MouseEvent e(type, x, y);
   target->dispatchEvent(e);
   return target;
@@ -163,7 +174,7 @@ void Runtime::deliverInput(const InputEvent& in) {
         break;
       }
       case InputEvent::Kind::MouseDown: {
-        std::shared_ptr<InteractiveObject> target = hitTest(*stage_, in.x, in.y);
+        std::shared_ptr<InteractiveObject> target = pointerTarget(in.x, in.y);
         if (auto button = std::dynamic_pointer_cast<SimpleButton>(target)) {
           button->pressed = true;
           pressedButton_ = button;
@@ -181,7 +192,8 @@ void Runtime::deliverInput(const InputEvent& in) {
         // The release goes to whatever is under the pointer; a click needs the same object
         // under both, still on the stage after the release was handled.
         std::shared_ptr<InteractiveObject> target = dispatchMouse(MouseEvent::MOUSE_UP, in.x, in.y);
-        if (down == target && target->stage() == stage_.get()) {
+        if (down == target &&
+            (target->stage() == stage_.get() || overlay_->contains(target.get()))) {
           MouseEvent click(MouseEvent::CLICK, in.x, in.y);
           target->dispatchEvent(click);
         }

@@ -34,5 +34,9 @@ class Compositor {
 // scrolled-out parts are not hit, alpha-0 objects are. A SimpleButton is hit as a whole; a
 // container with mouseChildren off is the target for its subtree. Empty space answers the stage.
 std::shared_ptr<InteractiveObject> hitTest(const Stage& stage, double x, double y);
+// The same for a layer above the stage (the native overlay): null where nothing interactive in it
+// is under the point, so the point goes on to the stage.
+std::shared_ptr<InteractiveObject> hitTestLayer(const DisplayObjectContainer& layer, double x,
+                                                double y);
 
 }  // namespace rt

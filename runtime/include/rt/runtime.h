@@ -76,6 +76,9 @@ class Runtime {
   Assets& assets() { return assets_; }
   Compositor& compositor() { return compositor_; }
   NativeApplication& application() { return app_; }
+  // Views of native services (banners, pop-ups, alerts) in stage coordinates: composed over the
+  // stage and hit before it. Empty unless a native extension shows something.
+  Sprite& overlay() { return *overlay_; }
   int32_t getTimer() const;
   uint64_t tickCount() const { return ticks_; }
 
@@ -100,6 +103,8 @@ class Runtime {
  private:
   void deliverInput(const InputEvent& e);
   // Hit-tests the point now and dispatches there; answers the target.
+  // The overlay's view under the point, else the stage's target.
+  std::shared_ptr<InteractiveObject> pointerTarget(double x, double y);
   std::shared_ptr<InteractiveObject> dispatchMouse(const char* type, double x, double y);
   void advanceTree(DisplayObjectContainer& container);
 
@@ -112,6 +117,7 @@ class Runtime {
   Compositor compositor_;
   NativeApplication app_;
   std::shared_ptr<Stage> stage_;
+  std::shared_ptr<Sprite> overlay_;
   std::deque<InputEvent> input_;
   std::deque<InputEvent> slot_;                      // the events of the running event slot
   std::vector<std::shared_ptr<MovieClip>> entered_;  // clips that entered a frame this tick
