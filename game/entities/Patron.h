@@ -22,6 +22,7 @@ class daReview;
 namespace entities {
 
 class Dish;
+class Diner;
 
 class Patron : public Entity {
  public:
@@ -78,6 +79,8 @@ class Patron : public Entity {
   std::map<std::string, int32_t> maxes;
   std::string _alertLevelPrev;
   double _tipAmount = 0;
+  // The diner whose seat this is (it owns the patron); a leaving visitor tells it.
+  Diner* _diner = nullptr;
 };
 
 }  // namespace entities
