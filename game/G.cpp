@@ -31,7 +31,7 @@ rendering::Screen* G::screen() {
   return g ? g->screen.get() : nullptr;
 }
 
-rendering::ImageRepository* G::imgRepo() {
+utils::ImageRepository* G::imgRepo() {
   auto* s = screen();
   return s ? s->imgRepo() : nullptr;
 }

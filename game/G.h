@@ -15,8 +15,10 @@ class SharedObject;
 }  // namespace rt
 namespace rendering {
 class Screen;
+}
+namespace utils {
 class ImageRepository;
-}  // namespace rendering
+}
 namespace states {
 class GameState;
 class QuelmarrowState;
@@ -64,7 +66,7 @@ class G {
 
   static Game* game();
   static rendering::Screen* screen();
-  static rendering::ImageRepository* imgRepo();
+  static utils::ImageRepository* imgRepo();
   static states::GameState* gameState();
   static states::QuelmarrowState* QMState();
   static particleSystem::ParticleEngine* particles();

@@ -1,34 +1,43 @@
 // The fluent configuration of one particle: each setter changes the particle and answers the
-// same configuration.
+// same configuration object, which stays with the particle for every use.
 #pragma once
 
-#include <cmath>
+#include <cstdint>
 #include <limits>
-#include <optional>
-
-#include "rt/geom.h"
+#include <string>
 
 namespace particleSystem {
 
-struct ParticleMotion {
-  double vx = 0, vy = 0, accelY = 0, ttl = 10, torque = 0;
-  bool fade = false;
-  std::optional<rt::Point> gravTo;
-};
+class Particle;
 
 class ParticleConfig {
  public:
-  explicit ParticleConfig(ParticleMotion& p) : _p(&p) {}
-  ParticleConfig& velX(double v, double max = std::numeric_limits<double>::quiet_NaN());
-  ParticleConfig& velY(double v, double max = std::numeric_limits<double>::quiet_NaN());
-  ParticleConfig& gravity(double g = 1);
-  ParticleConfig& gravitate(int x, int y);
+  static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+  explicit ParticleConfig(Particle& p) : _p(&p) {}
+  ParticleConfig(const ParticleConfig&) = delete;
+  ParticleConfig& operator=(const ParticleConfig&) = delete;
+
+  ParticleConfig& color(uint32_t color);
   ParticleConfig& fade();
-  ParticleConfig& rotate(double degrees);
+  ParticleConfig& frameDuration(double seconds, bool unused = false);
+  ParticleConfig& loop();
+  ParticleConfig& alpha(double a, double max = NaN);
   ParticleConfig& ttl(double seconds);
+  ParticleConfig& angVel(double v, double max = NaN);
+  ParticleConfig& gravity(double g = 1);
+  ParticleConfig& gravitate(int32_t x, int32_t y);
+  ParticleConfig& accelXY(double ax, double ay);
+  ParticleConfig& velX(double v, double max = NaN);
+  ParticleConfig& velY(double v, double max = NaN);
+  ParticleConfig& invertX(bool b = true);
+  ParticleConfig& invertY(bool b = true);
+  ParticleConfig& damp(double d);
+  ParticleConfig& layerID(const std::string& id = "MAIN");
+  ParticleConfig& rotate(double degrees);
 
  private:
-  ParticleMotion* _p;
+  Particle* _p;  // the particle that owns this configuration
 };
 
 }  // namespace particleSystem
