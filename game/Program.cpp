@@ -7,6 +7,7 @@
 #include "audio/Audio.h"
 #include "audio/AudioData.h"
 #include "clips/Clips.h"
+#include "mcClip.h"
 #include "rt/runtime.h"
 #include "rt/sound.h"
 #include "ui/UI.h"
@@ -22,6 +23,8 @@ std::shared_ptr<rt::DisplayObject> makeDocument(rt::Runtime& runtime) {
   std::vector<std::string> sounds;
   for (const auto& row : audio::AudioData::DATA) sounds.push_back(row.first);
   rt::SoundLibrary::defineFromPack(runtime.assets().root(), sounds);
+  // The score signature's constants: the user's settings file, else the pack's.
+  mcClip::readSettings(runtime.assets().root());
   return Main::create(runtime.stage());
 }
 

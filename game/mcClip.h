@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ class mcClip : public rt::MovieClip {
     int32_t windowB = 0;
   };
 
+  // The settings file, inside the user's configuration folder and inside the art pack.
+  static constexpr const char* SETTINGS_FILE = "settings/score.json";
+
   mcClip();
 
   // The game's identifier at the score service (0 until the settings are read).
@@ -28,19 +32,26 @@ class mcClip : public rt::MovieClip {
   static void setGameId(int32_t id);
   static const std::optional<Signature>& signature() { return signature_; }
   static void setSignature(std::optional<Signature> s) { signature_ = s; }
-  // Reads the signature from the settings file's text (a JSON object with "gameId", "windowA"
-  // and "windowB", all integers; windows 3 or more). Answers false, and keeps nothing, when the
-  // text is not such an object.
+  // Reads the signature from the settings file's text: a JSON object with the integers "gameId",
+  // "windowA" and "windowB" (windows at least 3). Answers false, and forgets any signature, when
+  // the text is not such an object.
   static bool loadSettings(std::string_view json);
+  // Reads the first settings file found: the user's own (under $XDG_CONFIG_HOME or
+  // ~/.config, in "quelmarrow"), else the art pack's. Answers whether a signature was read.
+  static bool readSettings(const std::filesystem::path& packRoot);
 
   // The submission: asks the page for the address and the server time, signs the score in
   // `local2` for the game `local1`, and opens the address with the form variable "attr1". Any
-  // failure ends it silently.
+  // failure ends it silently; without a signature nothing is asked of the page.
   void clearListeners();
   void frame1() {}
 
   int32_t local1 = 0;
   int32_t local2 = 0;
+
+  // The server time's text cut at a window: three characters starting `fromEnd` characters
+  // before its end (fewer when the text is shorter).
+  static std::string window(const std::string& timeText, int32_t fromEnd);
 
  private:
   static inline std::optional<Signature> signature_;

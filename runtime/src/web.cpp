@@ -8,6 +8,7 @@ namespace {
 
 struct WebState {
   std::function<void(const std::string&)> opener;
+  std::function<std::string(const std::string&)> page;
   std::vector<Navigation> navigations;
 };
 WebState& state() {
@@ -62,7 +63,12 @@ bool isHttps(const std::string& url) {
 
 }  // namespace
 
+bool ExternalInterface::available() {
+  return static_cast<bool>(state().page);
+}
+
 std::string ExternalInterface::callFunction(const std::string& functionName) {
+  if (state().page) return state().page(functionName);
   throw Error("ExternalInterface is not available in this container (call to " + functionName +
               ")");
 }
@@ -142,6 +148,9 @@ const std::vector<Navigation>& navigations() {
 }
 void clearNavigations() {
   state().navigations.clear();
+}
+void setHostingPage(std::function<std::string(const std::string&)> page) {
+  state().page = std::move(page);
 }
 }  // namespace web
 

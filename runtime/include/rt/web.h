@@ -1,6 +1,6 @@
 // The web page bridge. A desktop program has no hosting page: ExternalInterface is unavailable
-// and its calls raise Error. navigateToURL records every request and opens one only when a page
-// opener is installed, and then only an https address.
+// and its calls raise Error (tests may install a stand-in page). navigateToURL records every
+// request and opens one only when a page opener is installed, and then only an https address.
 #pragma once
 
 #include <functional>
@@ -16,15 +16,15 @@ namespace rt {
 
 class ExternalInterface {
  public:
-  static bool available() { return false; }
-  // Always raises Error: there is no page to call into.
+  static bool available();
+  // Raises Error when there is no page to call into (always, outside tests).
   template <class... Args>
   static std::string call(const std::string& functionName, Args&&...) {
     return callFunction(functionName);
   }
 
  private:
-  [[noreturn]] static std::string callFunction(const std::string& functionName);
+  static std::string callFunction(const std::string& functionName);
 };
 
 // Name/value pairs sent with a request, in the order they were first set.
@@ -70,6 +70,9 @@ void setPageOpener(std::function<void(const std::string& url)> opener);
 // Every request navigateToURL received, opened or not.
 const std::vector<Navigation>& navigations();
 void clearNavigations();
+// Tests: a stand-in hosting page that answers calls by function name (it may raise for one it
+// does not know). Null removes it.
+void setHostingPage(std::function<std::string(const std::string& functionName)> page);
 }  // namespace web
 
 }  // namespace rt

@@ -1,0 +1,216 @@
+// The web score clip: the signed form text sent to the hosting page's address, the silent ends
+// (no page, a page that cannot answer, an address that is not https, no signature settings),
+// and reading the signature settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "G.h"
+#include "MD5.h"
+#include "mcClip.h"
+#include "rt/core.h"
+#include "rt/runtime.h"
+#include "rt/web.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+class ScoreClip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime.install();
+    rt::web::clearNavigations();
+    mcClip::setSignature(mcClip::Signature{1234, 7, 4});
+  }
+  void TearDown() override {
+    rt::web::setHostingPage(nullptr);
+    rt::web::clearNavigations();
+    mcClip::setSignature(std::nullopt);
+  }
+
+  // A page that answers the two functions with the given texts and raises for anything else.
+  void page(std::string server, std::string time) {
+    rt::web::setHostingPage([this, server, time](const std::string& fn) -> std::string {
+      asked.push_back(fn);
+      if (fn == "getLittleServer") return server;
+      if (fn == "getSrvrTime") return time;
+      throw rt::Error("unknown page function " + fn);
+    });
+  }
+  // The form variable of the one navigation made.
+  std::string sentAttr1() {
+    const auto& navs = rt::web::navigations();
+    if (navs.size() != 1) return "<" + std::to_string(navs.size()) + " navigations>";
+    const std::string& url = navs[0].url;
+    const auto q = url.find('?');
+    return q == std::string::npos ? "" : rt::URLVariables(url.substr(q + 1)).get("attr1");
+  }
+  void submit(int32_t score) {
+    clip.local1 = mcClip::gameId();
+    clip.local2 = score;
+    clip.clearListeners();
+  }
+
+  rt::Runtime runtime{std::make_shared<rt::ManualClock>()};
+  mcClip clip;
+  Strings asked;
+};
+
+TEST_F(ScoreClip, SignsTheScoreWithTheServerTime) {
+  struct Case {
+    const char* time;
+    int32_t score;
+    const char* signedText;
+    const char* timestamp;
+  };
+  // Windows 7 and 4 from the end of "1700000123456" read 012 and 345.
+  const std::vector<Case> cases = {
+      {"1700000123456", 2950, "1234,2950,1700000123456,12215950", "1700000123456"},
+      {"1700000123456", 0, "1234,0,1700000123456,0", "1700000123456"},
+      // A time that is no number gives windows without digits: the check is NaN and the
+      // submission still goes.
+      {"abc", 2950, "1234,2950,NaN,NaN", "NaN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signedText);
+    rt::web::clearNavigations();
+    runtime.log().clear();
+    page("https://scores.example/submit", c.time);
+    submit(c.score);
+
+    const std::string key = MD5::digest(c.signedText);
+    const std::string score = std::to_string(c.score);
+    EXPECT_EQ(sentAttr1(),
+              "score=" + score + "|gameId=1234|timestamp=" + c.timestamp + "|key=" + key);
+    ASSERT_EQ(rt::web::navigations().size(), 1u);
+    EXPECT_EQ(rt::web::navigations()[0].window, "_self");
+    EXPECT_EQ(rt::web::navigations()[0].url.rfind("https://scores.example/submit?attr1=", 0), 0u);
+    // The log has the digest and the form text, but never the game's identifier.
+    EXPECT_EQ(runtime.log().lines(),
+              (Strings{"_hash: " + key,
+                       "score=" + score + "|gameId=*|timestamp=" + c.timestamp + "|key=" + key}));
+  }
+}
+
+TEST_F(ScoreClip, EndsSilently) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    Strings asked;
+  };
+  const std::vector<Case> cases = {
+      {"no hosting page", [] {}, {}},
+      {"a page that does not know the time",
+       [this] {
+         rt::web::setHostingPage([this](const std::string& fn) -> std::string {
+           asked.push_back(fn);
+           if (fn == "getLittleServer") return "https://scores.example/submit";
+           throw rt::Error("unknown page function " + fn);
+         });
+       },
+       {"getLittleServer", "getSrvrTime"}},
+      {"a plain http address",
+       [this] { page("http://scores.example/submit", "1700000123456"); },
+       {"getLittleServer"}},
+      {"a script address", [this] { page("javascript:alert(1)", "1"); }, {"getLittleServer"}},
+      {"an address with a blank",
+       [this] { page("https://scores.example/a b", "1"); },
+       {"getLittleServer"}},
+      {"no signature settings",
+       [this] {
+         page("https://scores.example/submit", "1700000123456");
+         mcClip::setSignature(std::nullopt);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mcClip::setSignature(mcClip::Signature{1234, 7, 4});
+    rt::web::setHostingPage(nullptr);
+    rt::web::clearNavigations();
+    runtime.log().clear();
+    asked.clear();
+    c.arrange();
+    EXPECT_NO_THROW(submit(2950));
+    EXPECT_TRUE(rt::web::navigations().empty());
+    EXPECT_TRUE(runtime.log().lines().empty());
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
+TEST_F(ScoreClip, GlobalsHandTheScoreOver) {
+  G::hs = std::make_shared<mcClip>();
+  page("https://scores.example/submit", "1700000123456");
+  G::submitScore(2950);
+  EXPECT_EQ(G::hs->local1, 1234);
+  EXPECT_EQ(G::hs->local2, 2950);
+  EXPECT_EQ(sentAttr1(), "score=2950|gameId=1234|timestamp=1700000123456|key=" +
+                             MD5::digest("1234,2950,1700000123456,12215950"));
+  G::hs.reset();
+}
+
+TEST(ScoreSettings, ReadsOnlyCompleteSignatures) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {R"({"gameId": 42, "windowA": 7, "windowB": 4})", true},
+      {R"({"gameId": 42, "windowA": 7})", false},
+      {R"({"gameId": "42", "windowA": 7, "windowB": 4})", false},
+      {R"({"gameId": 42.5, "windowA": 7, "windowB": 4})", false},
+      {R"({"gameId": 42, "windowA": 2, "windowB": 4})", false},
+      {R"({"gameId": 4294967296, "windowA": 7, "windowB": 4})", false},
+      {R"([42, 7, 4])", false},
+      {R"({"gameId": 42, "windowA": 7, "windowB": )", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    mcClip::setSignature(mcClip::Signature{1, 3, 3});
+    EXPECT_EQ(mcClip::loadSettings(c.json), c.ok);
+    EXPECT_EQ(mcClip::signature().has_value(), c.ok);
+    EXPECT_EQ(mcClip::gameId(), c.ok ? 42 : 0);
+  }
+  mcClip::setSignature(std::nullopt);
+}
+
+TEST(ScoreSettings, TheUsersFileComesBeforeThePacks) {
+  const fs::path dir = fs::temp_directory_path() / "qm-screens-settings";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "pack" / "settings");
+  fs::create_directories(dir / "config" / "quelmarrow");
+  std::ofstream(dir / "pack" / mcClip::SETTINGS_FILE)
+      << R"({"gameId": 5, "windowA": 6, "windowB": 3})";
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+
+  EXPECT_TRUE(mcClip::readSettings(dir / "pack"));
+  EXPECT_EQ(mcClip::gameId(), 5);
+  std::ofstream(dir / "config" / "quelmarrow" / "score.json")
+      << R"({"gameId": 77, "windowA": 9, "windowB": 5})";
+  EXPECT_TRUE(mcClip::readSettings(dir / "pack"));
+  EXPECT_EQ(mcClip::gameId(), 77);
+  EXPECT_EQ(mcClip::signature()->windowA, 9);
+  // The shipped pack carries a complete signature of placeholder values.
+  fs::remove(dir / "config" / "quelmarrow" / "score.json");
+  EXPECT_TRUE(mcClip::readSettings(QM_ART_PACK_DIR));
+
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  mcClip::setSignature(std::nullopt);
+  fs::remove_all(dir);
+}
+
+}  // namespace
