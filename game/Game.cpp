@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include <utility>
+
 #include "Config.h"
 #include "G.h"
 #include "MyInterface.h"
@@ -53,14 +55,17 @@ void Game::restart() {
   focus();
 }
 
-void Game::onee1(rt::Event&) {
+void Game::onee1(rt::Event& event) {
   if (G::collectionUI) return;
+  _openingClickTarget = event.target();
   G::toggleCollection(false);
   stage->addEventListener(rt::MouseEvent::CLICK,
                           rt::listen<&Game::onee_nextcj>(shared_from_this()));
 }
 
-void Game::onee_nextcj(rt::Event&) {
+void Game::onee_nextcj(rt::Event& event) {
+  const void* opening = std::exchange(_openingClickTarget, nullptr);
+  if (opening && opening == event.target()) return;
   if (G::collectionUI) G::collectionUI->showNextPage();
 }
 

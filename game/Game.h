@@ -43,4 +43,7 @@ class Game : public std::enable_shared_from_this<Game> {
  private:
   static inline std::shared_ptr<Game> instance;
   std::shared_ptr<states::State> _state;
+  // The click that opened the collection is still on its way up to the stage, where it would
+  // also turn the page: its target is kept so that onee_nextcj lets it pass once.
+  const void* _openingClickTarget = nullptr;
 };
