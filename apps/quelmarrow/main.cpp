@@ -1,8 +1,11 @@
 // Quelmarrow: the game in a desktop window.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Program.h"
+#include "native/ANExtension.h"
+#include "native/DesktopPlatform.h"
 #include "rt/sdlhost.h"
 
 int main(int argc, char** argv) {
@@ -17,8 +20,14 @@ int main(int argc, char** argv) {
                  error.c_str());
     return 2;
   }
+  // The native extension is in place before the game opens it: the user's settings file, else
+  // the sample's placeholders; addresses open in the desktop's browser.
+  native::registerExtension(
+      native::makeDesktopPlatform(native::Settings::loadDefault(QM_NATIVE_SETTINGS_SAMPLE),
+                                  std::make_shared<native::DesktopUrlOpener>()));
   rt::SdlHost host(options);
   int status = host.run(&program::makeDocument);
   program::shutdown();
+  native::unregisterExtension();
   return status;
 }

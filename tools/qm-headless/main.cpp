@@ -6,6 +6,9 @@
 
 #include "Args.h"
 #include "Document.h"
+#include "Program.h"
+#include "native/ANExtension.h"
+#include "native/DesktopPlatform.h"
 #include "rt/headless.h"
 #include "rt/keyboard.h"
 
@@ -36,6 +39,15 @@ int main(int argc, char** argv) {
   options.seed = args.seed;
   options.saveDir = args.saveDir;
   options.assetsRoot = args.assets.empty() ? std::string(QM_ART_PACK_DIR) : args.assets;
+  // The native extension over the sample settings only (a headless run reads no user file and
+  // opens no browser).
+  native::Settings settings;
+  try {
+    settings = native::Settings::load(QM_NATIVE_SETTINGS_SAMPLE);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qm-headless: %s\n", e.what());
+  }
+  native::registerExtension(native::makeDesktopPlatform(settings, nullptr));
   rt::HeadlessHost host(options);
   int status = 0;
   auto fail = [&](const std::string& what) {
@@ -88,5 +100,7 @@ int main(int argc, char** argv) {
     fail("cannot write " + args.logPath);
   if (!args.audioLogPath.empty() && !writeLines(args.audioLogPath, host.audioLog()))
     fail("cannot write " + args.audioLogPath);
+  program::shutdown();
+  native::unregisterExtension();
   return status;
 }
