@@ -4,6 +4,7 @@
 #include "audio/Audio.h"
 #include "data/ImageAssets.h"
 #include "dataAccessors/daDishes.h"
+#include "entities/Player.h"
 #include "mcClip.h"
 #include "particleSystem/ParticleEngine.h"
 #include "rendering/Screen.h"
@@ -58,7 +59,8 @@ ui::DINER* G::diner() {
 }
 
 entities::Imp* G::imp() {
-  return nullptr;
+  auto* p = player();
+  return p ? p->imp() : nullptr;
 }
 
 audio::Audio* G::audio() {
