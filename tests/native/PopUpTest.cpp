@@ -1,0 +1,205 @@
+// The online configuration's arrival (pop-up and interstitial, once), the pop-up's layout, rows,
+// loading and no-network states, and its buttons.
+#include <gtest/gtest.h>
+
+#include "NativeWorld.h"
+#include "native/PopUpTableViewTemplate.h"
+#include "native/UMUPFANE.h"
+#include "rt/render.h"
+
+namespace {
+
+using nativetest::NativeWorld;
+
+std::shared_ptr<native::PopUpTableViewTemplate> popup(NativeWorld& w) {
+  for (const auto& v : w.platform->screen->rootView()->subviews())
+    if (v->tag == native::UMUPFANE::POPUP_TAG)
+      return std::dynamic_pointer_cast<native::PopUpTableViewTemplate>(v);
+  return nullptr;
+}
+
+TEST(PopUp, ArrivalShowsPopupAndInterstitialOnce) {
+  struct Row {
+    const char* popupValue;
+    const char* cbValue;
+    bool existing;
+    bool paused;
+    bool expectPopup, expectInterstitial;
+  } rows[] = {
+      {"on", "on", false, false, true, true},   {"off", "on", false, false, false, true},
+      {"on", "off", false, false, true, false}, {"on", "on", true, false, false, true},
+      {"on", "on", false, true, false, true},
+  };
+  for (const auto& r : rows) {
+    NativeWorld w;
+    w.open();
+    if (r.existing) {
+      auto other = native::View::make();
+      other->tag = native::UMUPFANE::POPUP_TAG;
+      w.platform->screen->rootView()->addSubview(other);
+    }
+    if (r.paused) native::GameStatus::Instance()->Pause();
+    w.trace.clear();
+    w.analytics->arrive({{"popup", r.popupValue}, {"cb", r.cbValue}});
+    auto p = popup(w);
+    EXPECT_EQ(p != nullptr && !r.existing, r.expectPopup) << r.popupValue << r.cbValue;
+    EXPECT_EQ(w.trace == nativetest::Trace{"showInterstitial Default"}, r.expectInterstitial);
+    // Later arrivals show nothing.
+    if (p) p->cancelAction();
+    w.trace.clear();
+    w.analytics->arrive({{"popup", "on"}, {"cb", "on"}});
+    EXPECT_TRUE(w.trace.empty());
+  }
+}
+
+TEST(PopUp, LayoutOnPhoneAndTablet) {
+  {
+    NativeWorld w;
+    w.open();
+    w.analytics->arrive({});
+    auto p = popup(w);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->_mMainView->frame(), (native::Frame{134, 50, 300, 220}));
+    EXPECT_EQ(p->_mTableView->frame(), (native::Frame{5, 22, 290, 170}));
+    EXPECT_EQ(p->_mcancelBtn->frame(), (native::Frame{30, 192, 90, 30}));
+    EXPECT_EQ(p->_mmoreBtn->frame(), (native::Frame{180, 192, 90, 30}));
+    EXPECT_EQ(p->_mTitleLable->text(), "Popular Game");
+    EXPECT_EQ(p->_mLoadingStatusLabel->text(), "Loading data. Please wait...");
+    // The cover lies directly above the list; the list asked for 15 records, once.
+    EXPECT_EQ(p->_mMainView->getChildIndex(p->_mLoadingWaitView.get()),
+              p->_mMainView->getChildIndex(p->_mTableView.get()) + 1);
+    EXPECT_EQ(w.promo->count, 15);
+    EXPECT_EQ(w.promo->requests, 1);
+    // The scale-in runs on the main thread and ends at 1.
+    EXPECT_DOUBLE_EQ(p->_mMainView->scale(), 0.05);
+    for (int i = 0; i < 80; ++i) {
+      w.clock->advance(1000.0 / 45);
+      w.pump();
+    }
+    EXPECT_DOUBLE_EQ(p->_mMainView->scale(), 1.0);
+  }
+  auto settings = nativetest::testSettings();
+  settings.device.idiom = native::Idiom::Pad;
+  settings.device.width = 1024;
+  settings.device.height = 768;
+  NativeWorld w(settings);
+  w.open();
+  w.analytics->arrive({});
+  auto p = popup(w);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->_mMainView->frame(), (native::Frame{262, 159, 500, 450}));
+  EXPECT_EQ(p->_mmoreBtn->frame(), (native::Frame{380, 422, 90, 30}));
+}
+
+TEST(PopUp, RowsLoadingAndNoNetwork) {
+  NativeWorld w;
+  w.open();
+  w.analytics->arrive({});
+  auto p = popup(w);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->numberOfRows(), 0);
+  auto page = [](int from, int n) {
+    std::vector<native::PromoterRecord> r;
+    for (int i = 0; i < n; ++i)
+      r.push_back({{"title", "Game " + std::to_string(from + i)},
+                   {"ad_words", "Fun\nfor all"},
+                   {"icon", i % 2 ? "https://icons.test/a.png" : "file:///etc/passwd"}});
+    return r;
+  };
+  p->didLoadDataFinish(page(0, 15));
+  EXPECT_EQ(p->_mLoadingWaitView->parent(), nullptr);
+  EXPECT_EQ(p->numberOfRows(), 16);
+  auto last = p->cellForRow(15);
+  EXPECT_EQ(last->reuseIdentifier(), native::PopUpTableViewTemplate::LOADING_CELL);
+  auto first = std::dynamic_pointer_cast<native::UMTableViewCell>(p->cellForRow(0));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->textLabel->text(), "Game 0");
+  EXPECT_EQ(first->detailTextLabel->text(), "Fun for all");
+  EXPECT_EQ(first->_mImageView->imageURL(), "");  // only web addresses are kept
+  // A later empty answer only reloads; a later failure keeps the rows.
+  p->didLoadDataFinish({});
+  p->didLoadDataFailWithError("timeout");
+  EXPECT_EQ(p->numberOfRows(), 16);
+  p->didLoadDataFinish(page(15, 25));
+  w.promo->all = true;
+  EXPECT_EQ(p->numberOfRows(), 40);
+  // Selecting a record row hands it to the client; the loading row does nothing.
+  p->didSelectRow(3);
+  EXPECT_EQ(w.promo->clicked, 3);
+}
+
+TEST(PopUp, AnEmptyFirstLoadIsTheNoNetworkState) {
+  NativeWorld fresh;
+  fresh.open();
+  fresh.analytics->arrive({});
+  auto q = popup(fresh);
+  ASSERT_NE(q, nullptr);
+  q->didLoadDataFinish({});
+  EXPECT_EQ(q->_mLoadingStatusLabel->text(), "Sorry, Network error. Please try it again later.");
+  EXPECT_FALSE(q->_mLoadingActivityIndicator->visible());
+  EXPECT_NE(q->_mNoNetworkImageView, nullptr);
+  q->didLoadDataFailWithError("again");
+  EXPECT_EQ(q->_mLoadingWaitView->numChildren(), 4);  // skin, text, spinner, one picture
+}
+
+TEST(PopUp, LoadingRowReusesItsSubviews) {
+  NativeWorld w;
+  w.open();
+  w.analytics->arrive({});
+  auto p = popup(w);
+  std::vector<native::PromoterRecord> records(15, {{"title", "t"}});
+  p->didLoadDataFinish(records);
+  p->_mTableView->setContentOffsetY(600);  // brings the loading row into view
+  auto cell = p->_mTableView->visibleCells().rbegin()->second;
+  const int children = cell->contentView->numChildren();
+  p->_mTableView->reloadData();
+  p->_mTableView->reloadData();
+  EXPECT_EQ(p->_mTableView->visibleCells().rbegin()->second->contentView->numChildren(), children);
+}
+
+TEST(PopUp, ScrollPastTheEndAsksForMore) {
+  NativeWorld w;
+  w.open();
+  w.analytics->arrive({});
+  auto p = popup(w);
+  std::vector<native::PromoterRecord> records(15, {{"title", "t"}});
+  p->didLoadDataFinish(records);
+  // 16 rows of 50 = 800; the list is 170 high: more when offset + 170 > 770.
+  const int before = w.promo->requests;
+  p->_mTableView->setContentOffsetY(600);
+  EXPECT_EQ(w.promo->requests, before);
+  p->_mTableView->setContentOffsetY(601);
+  EXPECT_EQ(w.promo->requests, before + 1);
+}
+
+TEST(PopUp, ButtonsRemoveThePopup) {
+  for (bool more : {false, true}) {
+    NativeWorld w;
+    w.open();
+    w.analytics->arrive({});
+    auto p = popup(w);
+    ASSERT_NE(p, nullptr);
+    w.trace.clear();
+    if (more) {
+      w.analytics->values["more"] = "on";
+      p->_mmoreBtn->press();
+      EXPECT_EQ(w.trace, (nativetest::Trace{"refresh", "showMoreApps Default"}));
+    } else {
+      p->_mcancelBtn->press();
+      EXPECT_TRUE(w.trace.empty());
+    }
+    EXPECT_EQ(popup(w), nullptr);
+  }
+}
+
+TEST(PopUp, ShieldsTheGameFromClicks) {
+  NativeWorld w;
+  w.open();
+  w.analytics->arrive({});
+  // A point on the dim mask outside the panel is taken by the pop-up, not the stage.
+  EXPECT_EQ(rt::hitTestLayer(w.runtime.overlay(), 10, 10).get(), popup(w).get());
+  popup(w)->cancelAction();
+  EXPECT_EQ(rt::hitTestLayer(w.runtime.overlay(), 10, 10), nullptr);
+}
+
+}  // namespace
