@@ -66,7 +66,8 @@ void Game::onee1(rt::Event& event) {
 void Game::onee_nextcj(rt::Event& event) {
   const void* opening = std::exchange(_openingClickTarget, nullptr);
   if (opening && opening == event.target()) return;
-  if (G::collectionUI) G::collectionUI->showNextPage();
+  // Held here: the last page turn closes and drops the screen.
+  if (auto collection = G::collectionUI) collection->showNextPage();
 }
 
 void Game::oncontinue(rt::Event&) {
