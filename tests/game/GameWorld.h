@@ -1,7 +1,7 @@
 // A small world for the game's core tests: a runtime on a manual clock with scriptable random
-// draws, a save folder of its own, the null sound backend with a handful of tiny sounds, and
-// stand-in library clips with just the children the screens and the frame loop touch. Every game
-// singleton is dropped again when the world goes, so tests do not leak into each other.
+// draws, a save folder of its own, the null sound backend with a tiny silent sound for every row
+// of the sound table, and the game's library clips. Every game singleton is dropped again when
+// the world goes, so tests do not leak into each other.
 #pragma once
 
 #include <stdlib.h>
@@ -15,9 +15,10 @@
 
 #include "G.h"
 #include "Game.h"
-#include "MyInterface.h"
+#include "Program.h"
 #include "audio/Audio.h"
 #include "audio/AudioData.h"
+#include "clips/Clips.h"
 #include "rt/runtime.h"
 #include "rt/sound.h"
 #include "rt/storage.h"
@@ -55,25 +56,13 @@ inline void writeWav(const fs::path& path, int ms) {
   for (uint32_t i = 0; i < frames; ++i) put16(0);
 }
 
-// Drops every object the game keeps for the whole run.
-inline void shutdownGame() {
-  Game::shutdown();
-  ui::UI::shutdown();
-  audio::Audio::shutdown();
-  utils::KeyInput::shutdown();
-  workers::performanceLog::shutdown();
-  MyInterface::shutdown();
-  G::clearAll();
-  utils::Time::clear();
-}
-
 class GameWorld {
  public:
   // Length of every test sound: long enough that nothing ends by itself unless a test waits.
   static constexpr int kSoundMs = 1000;
 
   GameWorld() {
-    shutdownGame();
+    program::shutdown();
     runtime_.install();
     std::string t = (fs::temp_directory_path() / "qm-h9-XXXXXX").string();
     dir_ = ::mkdtemp(t.data());
@@ -88,11 +77,13 @@ class GameWorld {
       writeWav(dir_ / "sounds" / (name + ".wav"), kSoundMs);
       rt::SoundLibrary::define(name, dir_ / "sounds" / (name + ".wav"));
     }
-    defineClips();
+    // The game's own library clips, drawn from the art pack.
+    runtime_.assets().setRoot(QM_ART_PACK_DIR);
+    clips::registerAll(runtime_.library(), runtime_.assets());
   }
 
   ~GameWorld() {
-    shutdownGame();
+    program::shutdown();
     rt::SoundMixer::setBackend(nullptr);
     rt::SoundLibrary::clear();
     rt::SharedObject::setRoot({});
@@ -146,40 +137,6 @@ class GameWorld {
   }
 
  private:
-  static rt::Placement named(const std::string& name, int depth,
-                             std::vector<std::string> children = {}) {
-    rt::Placement p;
-    p.name = name;
-    p.depth = depth;
-    p.make = [children]() -> std::shared_ptr<rt::DisplayObject> {
-      auto clip = std::make_shared<rt::MovieClip>();
-      for (const auto& c : children) {
-        auto s = std::make_shared<rt::Sprite>();
-        s->setName(c);
-        clip->addChild(s);
-      }
-      return clip;
-    };
-    return p;
-  }
-
-  void define(const std::string& cls, int frames, std::vector<rt::Placement> placements) {
-    rt::ClipDef d;
-    d.className = cls;
-    d.totalFrames = frames;
-    d.placements = std::move(placements);
-    runtime_.library().define(std::move(d));
-  }
-
-  void defineClips() {
-    define("_WIPE", 20, {named("maskAnim", 1)});
-    define("_TITLE", 1, {named("btn_start", 1), named("btn_more", 2)});
-    define("_DINER", 1, {named("paused", 1, {"btn_p1", "btn_p2", "btn_p3"})});
-    define("_ENDROUND", 1, {});
-    define("_COLLECTION", 1, {});
-    define("mc_end", 1, {named("btn_y", 1), named("btn_n", 2), named("btn_m", 3)});
-  }
-
   std::shared_ptr<rt::ManualClock> clock_ = std::make_shared<rt::ManualClock>();
   rt::Runtime runtime_{clock_};
   std::shared_ptr<rt::NullAudioBackend> backend_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "G.h"
@@ -52,11 +53,7 @@ class Probe : public ui::UIEntity {
 
 class ScreenStackTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    utils::KeyInput::init(world.stage());
-    Game::init(world.stage());
-    ui::UI::init(world.stage());
-  }
+  void SetUp() override { world.bootServices(); }
   ui::UI& stack() { return *ui::UI::_getInstance(); }
   std::shared_ptr<Probe> probe(const std::string& name, uint32_t colour = 0) {
     return std::make_shared<Probe>(name, log, colour);
@@ -115,11 +112,14 @@ TEST_F(ScreenStackTest, ChangeWithTransitionShowsASnapshotOfTheOldStage) {
   EXPECT_EQ(picture->bitmapData(), first);
   EXPECT_EQ(holder->mask(), stack().topUI()->gfx->getChildByName("maskAnim"));
 
-  // The next change takes a fresh picture: the blue screen, and the old wipe's masked picture,
-  // whose mask draws nothing.
+  // The next change takes a fresh picture of the stage as it is just before the change: the
+  // blue screen under the wipe still showing the red one where its mask draws.
+  rt::BitmapData expected(700, 600, false, 0xFFFFFFFF);
+  expected.draw(world.stage());
   stack().changeUI(probe("green", 0xFF00FF00), true);
   ASSERT_NE(G::screenGrab, first);
-  EXPECT_EQ(G::screenGrab->getPixel32(350, 300), blue);
+  for (auto [x, y] : {std::pair{350, 300}, std::pair{5, 5}, std::pair{690, 590}})
+    EXPECT_EQ(G::screenGrab->getPixel32(x, y), expected.getPixel32(x, y)) << x << "," << y;
   EXPECT_EQ(stack().screens().size(), 2u);
 }
 

@@ -2,8 +2,11 @@
 // the start button, the three kinds of frame, the exit dialog.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,16 +33,26 @@ using Strings = std::vector<std::string>;
 
 class RealStartup : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Starts the program over a save folder of its own, with or without a saved state that says
+  // the tutorial was seen (the tutorial forbids pausing in the first round).
+  void boot(bool tutorialSeen) {
     program::shutdown();
+    std::string t = (std::filesystem::temp_directory_path() / "qm-h9-run-XXXXXX").string();
+    saveDir = ::mkdtemp(t.data());
+    if (tutorialSeen)
+      std::ofstream(saveDir / "QM_SAVE.json") << R"({"collection":[],"tutPlayed":true})";
     rt::HeadlessHost::Options o;
     o.assetsRoot = QM_ART_PACK_DIR;
+    o.saveDir = saveDir;
     host = std::make_unique<rt::HeadlessHost>(o);
     host->boot(program::makeDocument);
   }
+  void SetUp() override { boot(true); }
   void TearDown() override {
     program::shutdown();
     host.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
   }
 
   ui::UI& stack() { return *ui::UI::_getInstance(); }
@@ -70,10 +83,14 @@ class RealStartup : public ::testing::Test {
     ASSERT_NE(G::diner(), nullptr);
   }
 
+  std::filesystem::path saveDir;
   std::unique_ptr<rt::HeadlessHost> host;
 };
 
 TEST_F(RealStartup, StartsAtTheTitleWithItsMusic) {
+  // A first run: no saved state at all.
+  TearDown();
+  boot(false);
   ASSERT_EQ(stack().screens().size(), 1u);
   EXPECT_NE(dynamic_cast<ui::TITLE*>(stack().mainUI().get()), nullptr);
   EXPECT_EQ(G::screenGrab, nullptr);

@@ -76,6 +76,8 @@ class StartupTest : public ::testing::Test {
   }
   // From the title to a round: the start button, then the wipe played out.
   void startRound() {
+    // The first round of a run offers the tutorial, which forbids pausing; these rounds skip it.
+    G::needTutorial = false;
     world.frame();  // the title binds its buttons in its first update
     click(stack().mainUI()->gfx->getChildByName("btn_start"));
     for (int i = 0; i < 10; ++i) world.frame();
@@ -246,6 +248,8 @@ TEST_F(StartupTest, NewGameMusicFollowsTheRoundBeforeTheReset) {
     SCOPED_TRACE(r.lastRound);
     G::round = r.lastRound;
     if (previous) game->setState(previous);
+    // As the title's start button does: the in-round display first, then the new game.
+    stack().changeUI(std::make_shared<ui::DINER>(), true);
     world.backend().clearCalls();
     game->restart();
     EXPECT_EQ(world.started(), Strings{r.music});
