@@ -11,8 +11,10 @@
 
 #include "G.h"
 #include "Program.h"
+#include "dataAccessors/daCritic.h"
 #include "dataAccessors/daDish.h"
 #include "dataAccessors/daDishes.h"
+#include "dataAccessors/daRoundReview.h"
 #include "entities/Conveyor.h"
 #include "entities/Diner.h"
 #include "entities/Dish.h"
@@ -184,6 +186,32 @@ TEST_F(RoundPlayTest, TheTutorialTalksPausesTheBeltAndSeatsTwoCustomers) {
       ++lines;
   EXPECT_EQ(lines, 10);
   EXPECT_EQ(txt->text(), "");
+}
+
+TEST_F(RoundPlayTest, TheCriticVisitsReviewsEveryDishAndTheRoundEnds) {
+  startRound(true);
+  auto* log = workers::performanceLog::_getInstance();
+  log->setBuzz(49.5);  // counts as 50: the critic is called
+  host->step();
+  EXPECT_TRUE(diner().criticNeeded);
+  ASSERT_TRUE(host->stepUntil([&] { return diner().criticAppeared; }, 600));
+  EXPECT_EQ(diner().patronCount(), 0);
+  std::shared_ptr<Patron> critic;
+  ASSERT_TRUE(host->stepUntil(
+      [&] {
+        for (const auto& p : diner().patrons())
+          if (p->exists && p->isCritic) critic = p;
+        return critic != nullptr;
+      },
+      160));
+  EXPECT_EQ(critic->numOrders, 4);
+  // nobody punches: four raw dishes, four reviews, then the critic leaves and the round ends
+  ASSERT_TRUE(host->stepUntil([&] { return !diner().criticExists; }, 2000));
+  EXPECT_FALSE(critic->exists);
+  EXPECT_EQ(log->roundReview->reviews.size(), 4u);
+  EXPECT_EQ(log->roundReview->criticId(), critic->_critic->id());
+  EXPECT_EQ(diner().patronCount(), 0);
+  EXPECT_TRUE(host->stepUntil([&] { return G::QMState() == nullptr; }, 3));
 }
 
 }  // namespace
