@@ -68,7 +68,8 @@ audio::Audio* G::audio() {
 }
 
 entities::Player* G::player() {
-  return nullptr;
+  auto* qm = QMState();
+  return qm ? qm->player.get() : nullptr;
 }
 
 workers::performanceLog* G::pLog() {
@@ -152,7 +153,7 @@ void G::togglePause() {
     if (auto* d = diner()) d->hidePause();
     if (auto* a = audio()) a->unpause();
     if (auto* k = utils::KeyInput::_getInstance()) k->resetAllKeys();
-    // The player's forced punch comes with the round's player.
+    if (auto* p = player()) p->forcePunch();
   }
 }
 

@@ -1,20 +1,92 @@
 #include "entities/Conveyor.h"
 
+#include <algorithm>
+
+#include "G.h"
+#include "audio/Audio.h"
 #include "entities/Dish.h"
+#include "rt/numbers.h"
+#include "rt/timeline.h"
+#include "ui/DINER.h"
+#include "utils/Math2.h"
+
+using utils::Math2;
 
 namespace entities {
 
-Conveyor::Conveyor() = default;
+Conveyor::Conveyor() {
+  int32_t r = G::round;
+  // From round 39 on the spacing formula reaches 0 and below; a dish still leaves the chute at
+  // least every frame so the round goes on.
+  _interval = std::max(1, rt::toInt32(Math2::translate(r, 1, 20, 60, 30)));
+  G::speedMod = Math2::translate(r, 1, 10, 0.66, 1);
+}
+
 Conveyor::~Conveyor() = default;
 
-void Conveyor::update() {}
+void Conveyor::update() {
+  if (paused) return;
+  _convFrame += G::speedMod * CONVEYOR_MAGIC_NUM;
+  if (_convFrame > CONVEYOR_FRAMES) _convFrame = 1;
+  if (auto* d = G::diner())
+    d->gfx->path<rt::MovieClip>("bg.conveyor")->gotoAndStop(rt::toInt32(rt::round(_convFrame)));
+
+  _c += 1;
+  if (_c % _interval == 0 && !_dishesQ.empty()) {
+    auto dish = _dishesQ.front();
+    _dishesQ.erase(_dishesQ.begin());
+    dish->init();
+    _dishes.push_back(dish);
+  }
+
+  for (size_t i = 0; i < _dishes.size();) {
+    auto dish = _dishes[i];
+    dish->update();
+    if (dish->kill) {
+      dish->destroy();
+      // The list may have moved under the update; drop this dish wherever it now sits.
+      auto it = std::find(_dishes.begin(), _dishes.end(), dish);
+      if (it != _dishes.end()) _dishes.erase(it);
+    } else {
+      ++i;
+    }
+  }
+}
+
 void Conveyor::addDish(int32_t orderId, std::shared_ptr<Patron> orderer, double tip, bool) {
   _dishesQ.push_back(std::make_shared<Dish>(orderId, std::move(orderer), tip));
 }
-void Conveyor::clearDishes() {}
+
+void Conveyor::clearDishes() {
+  if (auto* a = G::audio()) a->playFX("spring", 1);
+  for (size_t i = 0; i < _dishes.size();) {
+    if (_dishes[i]->remove())
+      _dishes.erase(_dishes.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  _dishesQ.clear();
+}
+
 bool Conveyor::allClear() const {
   return _dishes.empty();
 }
-void Conveyor::grillPunched(int32_t) {}
+
+void Conveyor::grillPunched(int32_t power) {
+  auto* d = G::diner();
+  if (d) {
+    auto glow = d->gfx->path<rt::MovieClip>("player.hotConv");
+    glow->gotoAndPlay(2);
+    glow->setAlpha(Math2::translate(power, 0, 100, 0, 1));
+  }
+  size_t count = _dishes.size();
+  for (size_t i = 0; i < count && i < _dishes.size(); ++i) {
+    auto dish = _dishes[i];
+    if (dish->state == "DELIVERED" || !dish->gfx) continue;
+    double x = dish->gfx->x();
+    if (x > SWEET_SPOT - PUNCH_LEEWAY && x < SWEET_SPOT + PUNCH_LEEWAY) dish->punched(power);
+  }
+  if (d) d->shake(rt::toInt32(power * 0.25));
+}
 
 }  // namespace entities

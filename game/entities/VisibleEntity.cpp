@@ -1,9 +1,12 @@
 #include "entities/VisibleEntity.h"
 
+#include "rendering/Animation.h"
+
 namespace entities {
 
 void VisibleEntity::update() {
   Entity::update();
+  if (gfx) gfx->update();
 }
 
 }  // namespace entities

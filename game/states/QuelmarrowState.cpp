@@ -1,21 +1,95 @@
 #include "states/QuelmarrowState.h"
 
-#include "entities/Conveyor.h"
-#include "entities/Diner.h"
-#include "entities/Player.h"
+#include <chrono>
+
+#include "Config.h"
+#include "G.h"
+#include "Game.h"
+#include "rendering/Screen.h"
+#include "rt/numbers.h"
+#include "rt/timeline.h"
+#include "ui/DINER.h"
+#include "workers/performanceLog.h"
 
 namespace states {
 
-QuelmarrowState::QuelmarrowState() : diner(std::make_shared<entities::Diner>()) {}
+namespace {
+
+// The in-round display's banner.
+void showBanner(const std::string& text) {
+  auto* d = G::diner();
+  if (!d) return;
+  auto streak = d->gfx->child<rt::MovieClip>("streak");
+  streak->path<rt::TextField>("streakClip.streakTxt")->setText(text);
+  streak->gotoAndPlay(2);
+}
+
+}  // namespace
+
+// Built in full before the game stores it: while the player, diner and belt are made, the game
+// still answers the previous state (or none), and the in-round display is already on screen.
+QuelmarrowState::QuelmarrowState() {
+  init();
+  player = std::make_shared<entities::Player>();
+  diner = std::make_shared<entities::Diner>();
+  conveyor = std::make_shared<entities::Conveyor>();
+  auto* log = G::pLog();
+  if (log) log->startRound();
+  if (auto* d = G::diner()) d->updateAll();
+  if (log) {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    log->setRoundStartTime(
+        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+  }
+}
 
 QuelmarrowState::~QuelmarrowState() = default;
 
-void QuelmarrowState::update() {
-  GameState::update();
+void QuelmarrowState::init() {
+  auto* screen = G::screen();
+  if (!screen) return;
+  screen->clear();
+  screen->init(Config::WIDTH, Config::HEIGHT);
+  screen->addLayer("FX", 0, 0, true);
 }
 
-void QuelmarrowState::init() {}
+void QuelmarrowState::endRound() {
+  if (auto* g = G::game()) g->nextRound = true;
+}
 
-void QuelmarrowState::endRound() {}
+void QuelmarrowState::update() {
+  GameState::update();
+  player->update();
+  diner->update();
+  conveyor->update();
+
+  double b = rt::round(G::pLog()->buzz());
+  double limit = Config::BASE_ROUND_LIMIT * G::round;
+  Visitor visitor = _announced;
+  if (visitor == Visitor::None) {
+    if (b >= limit)
+      visitor = Visitor::Critic;
+    else if (b < 0 || diner->criticIsInspector)
+      visitor = Visitor::Inspector;
+    else
+      return;
+  }
+
+  if (!diner->criticNeeded) {
+    diner->clearPatrons();
+    conveyor->clearDishes();
+    showBanner(visitor == Visitor::Critic ? "Get Ready!" : "Uh oh....");
+  }
+  diner->criticNeeded = true;
+  _announced = visitor;
+  if (!diner->criticAppeared && conveyor->allClear()) {
+    if (visitor == Visitor::Critic)
+      diner->sendCritic();
+    else
+      diner->sendInspector();
+  }
+
+  if (diner->criticAppeared && !diner->criticExists) endRound();
+}
 
 }  // namespace states

@@ -1,0 +1,141 @@
+// The round state's critic rule: the thresholds by round with the buzz rounded half up, the one
+// clearing and banner, the visitor sent in the first frame with an empty belt, the announced
+// visitor latched whatever the buzz does, and the round's end after the visitor leaves.
+#include <gtest/gtest.h>
+
+#include "RoundHost.h"
+#include "entities/VisibleEntity.h"
+#include "ui/ENDROUND.h"
+
+namespace {
+
+class RoundStateTest : public gametest::RoundHost {
+ protected:
+  std::string banner() {
+    return display()->path<rt::TextField>("streak.streakClip.streakTxt")->text();
+  }
+  // A money item released onto the belt (it survives the clearing and holds the visitor back).
+  std::shared_ptr<entities::Dish> moneyOnBelt() {
+    belt().addDish(entities::Dish::MONEY_ID, nullptr, 3);
+    auto item = belt().dishesQ().back();
+    EXPECT_TRUE(host->stepUntil([&] { return !belt().allClear(); }, 61));
+    return item;
+  }
+};
+
+TEST_F(RoundStateTest, ThresholdsByRound) {
+  struct Row {
+    int32_t round;
+    double buzz;
+    const char* banner;  // "" when nobody is announced
+    bool inspector;
+  };
+  const Row rows[] = {
+      {1, 25, "", false},    {1, 49.4, "", false},          {1, 49.5, "Get Ready!", false},
+      {1, -0.4, "", false},  {1, -0.5, "", false},          {1, -0.6, "Uh oh....", true},
+      {3, 149.4, "", false}, {3, 150, "Get Ready!", false}, {3, 75, "", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "round " << r.round << ", buzz " << r.buzz);
+    newRound(r.round);
+    EXPECT_DOUBLE_EQ(ledger().buzz(), 25.0 * r.round);
+    display()->path<rt::TextField>("streak.streakClip.streakTxt")->setText("");
+    ledger().setBuzz(r.buzz);
+    host->step();
+    const bool announced = *r.banner != 0;
+    EXPECT_EQ(diner().criticNeeded, announced);
+    EXPECT_EQ(banner(), r.banner);
+    // Nothing on the belt: the visitor is sent in the frame of the announcement.
+    EXPECT_EQ(diner().criticAppeared, announced);
+    EXPECT_EQ(diner().criticIsInspector, r.inspector);
+  }
+}
+
+TEST_F(RoundStateTest, VisitorWaitsForAnEmptyBeltAndTheClearingComesOnce) {
+  auto item = moneyOnBelt();
+  ledger().setBuzz(60);
+  host->step();
+  EXPECT_TRUE(diner().criticNeeded);
+  EXPECT_EQ(banner(), "Get Ready!");
+  EXPECT_FALSE(diner().criticAppeared);  // the money item still rides
+  display()->path<rt::TextField>("streak.streakClip.streakTxt")->setText("x");
+  ledger().setBuzz(40);
+  host->step();
+  ledger().setBuzz(70);
+  host->step(3);
+  EXPECT_EQ(banner(), "x");  // no second clearing or banner
+  EXPECT_FALSE(diner().criticAppeared);
+  item->forceRemove();
+  host->step();
+  EXPECT_TRUE(diner().criticAppeared);
+  EXPECT_FALSE(diner().criticIsInspector);
+}
+
+TEST_F(RoundStateTest, AnnouncedInspectorIsSentEvenIfTheBuzzRecovers) {
+  auto item = moneyOnBelt();
+  ledger().setBuzz(-3);
+  host->step();
+  EXPECT_EQ(banner(), "Uh oh....");
+  ledger().setBuzz(5);
+  host->step(2);
+  item->forceRemove();
+  host->step();
+  EXPECT_TRUE(diner().criticAppeared);
+  EXPECT_TRUE(diner().criticIsInspector);
+}
+
+TEST_F(RoundStateTest, AnnouncedCriticIsSentEvenIfTheBuzzFalls) {
+  auto item = moneyOnBelt();
+  ledger().setBuzz(50);
+  host->step();
+  ledger().setBuzz(-10);
+  item->forceRemove();
+  host->step();
+  EXPECT_TRUE(diner().criticAppeared);
+  EXPECT_FALSE(diner().criticIsInspector);
+}
+
+TEST_F(RoundStateTest, RoundEndsTheFrameAfterTheVisitorLeaves) {
+  ledger().setBuzz(50);
+  host->step();
+  ASSERT_TRUE(diner().criticAppeared);
+  diner().criticExists = true;
+  host->step(3);
+  EXPECT_FALSE(G::game()->nextRound);
+  // The visitor leaves between frames.
+  diner().criticExists = false;
+  host->step();
+  EXPECT_TRUE(G::game()->nextRound);
+  EXPECT_NE(G::game()->state(), nullptr);
+  host->step();
+  EXPECT_EQ(G::game()->state(), nullptr);
+  EXPECT_NE(dynamic_cast<ui::ENDROUND*>(ui::UI::_getInstance()->mainUI().get()), nullptr);
+}
+
+TEST_F(RoundStateTest, RoundStartStampsTheLedgerAndPreparesTheRenderer) {
+  EXPECT_DOUBLE_EQ(ledger().currentDollarsThisRound(), 10);
+  EXPECT_GT(ledger().roundStartTime(), 0);
+  EXPECT_EQ(G::player(), round().player.get());
+  EXPECT_EQ(G::particles(), round().particles.get());
+}
+
+TEST_F(RoundStateTest, VisibleEntitiesListUpdatesKillsAndFinds) {
+  auto a = std::make_shared<entities::VisibleEntity>();
+  auto b = std::make_shared<entities::VisibleEntity>();
+  a->id = "a";
+  b->id = "b";
+  b->pos = rt::Point(7, 8);
+  round().createEntity(a, 3, 4);
+  round().createEntity(b);
+  EXPECT_EQ(a->pos, rt::Point(3, 4));
+  EXPECT_EQ(b->pos, rt::Point(7, 8));  // (0, 0) leaves the position alone
+  EXPECT_EQ(round().getEntityByID("b"), b);
+  EXPECT_EQ(round().getEntityByID("c"), nullptr);
+  round().killEntity(std::make_shared<entities::VisibleEntity>());
+  EXPECT_EQ(round().visibleEntities.size(), 2u);
+  a->kill = true;
+  host->step();
+  EXPECT_EQ(round().visibleEntities, (std::vector<std::shared_ptr<entities::VisibleEntity>>{b}));
+}
+
+}  // namespace
