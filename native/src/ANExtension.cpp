@@ -9,6 +9,7 @@
 #include "native/OrientationLock.h"
 #include "native/UMUPFANE.h"
 #include "native/VirKeyBoradANE.h"
+#include "native/VirtualKeyPad.h"
 #include "rt/core.h"
 #include "rt/runtime.h"
 
@@ -169,6 +170,7 @@ void unregisterExtension() {
   state().platform.reset();
   ChartBoostAd::resetInstance();
   GameStatus::resetInstance();
+  VirtualKeyPad::reset();
 }
 
 }  // namespace native

@@ -69,7 +69,7 @@ std::shared_ptr<View> showPanel(
   cover->setBackground(0x66000000);
   cover->setCatchesTouches(true);
   auto panel = View::make({(wf.width - pw) / 2, (wf.height - ph) / 2, pw, ph});
-  panel->setBackground(0xF2F7F4EC);
+  panel->setBackground(0xFFF7F4EC);
   panel->setBorder(2, 0xFF8E8E93, 12);
   panel->setCatchesTouches(true);
   cover->addSubview(panel);

@@ -201,6 +201,29 @@ void View::redraw() {
 
 // --- Label ---
 
+namespace {
+
+// The widest font size not above `size` at which the text fits the width (the desktop's font is
+// wider than the phone's, and a label shrinks rather than cut its text).
+double fittingSize(const std::string& text, double size, bool bold, double width) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  double s = size;
+  for (; s > 8; s -= 0.5) {
+    cairo_set_font_size(cr, s);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    if (e.x_advance <= width - 6) break;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return s;
+}
+
+}  // namespace
+
 std::shared_ptr<Label> Label::make(Frame frame, std::string text, double size, bool bold,
                                    uint32_t rgb, rt::TextAlign align) {
   auto l = std::make_shared<Label>();
@@ -209,13 +232,12 @@ std::shared_ptr<Label> Label::make(Frame frame, std::string text, double size, b
   fmt.bold = bold;
   fmt.color = rgb;
   fmt.align = align;
+  l->size_ = size;
   l->field_ = std::make_shared<rt::TextField>(frame.width, frame.height, fmt);
   l->field_->mouseEnabled = false;
-  // The phone centres a label's line vertically; the field starts at its top gutter.
-  l->field_->setY(std::max(0.0, (frame.height - size * 1.3) / 2 - 2));
-  l->field_->setText(std::move(text));
   l->addChild(l->field_);
   l->setFrame(frame);
+  l->setText(std::move(text));
   return l;
 }
 
@@ -224,7 +246,19 @@ const std::string& Label::text() const {
 }
 
 void Label::setText(std::string t) {
+  rt::TextFormat fmt = field_->defaultTextFormat();
+  fmt.size = fittingSize(t, size_, fmt.bold, frame().width);
+  field_->setDefaultTextFormat(fmt);
+  field_->setWidth(frame().width);
+  // The phone centres a label's line vertically; the field starts at its top gutter.
+  field_->setHeight(std::max(frame().height, fmt.size * 1.3 + 4));
+  field_->setY(std::max(0.0, (frame().height - fmt.size * 1.3) / 2 - 2));
   field_->setText(std::move(t));
+}
+
+void Label::setFrame(Frame f) {
+  View::setFrame(f);
+  if (field_) setText(field_->text());
 }
 
 // --- Button ---

@@ -24,7 +24,7 @@ class View : public rt::Sprite {
   static std::shared_ptr<View> make(Frame frame = {});
 
   const Frame& frame() const { return frame_; }
-  void setFrame(Frame f);
+  virtual void setFrame(Frame f);
   int tag = 0;
 
   // ARGB; 0 draws no background.
@@ -71,9 +71,11 @@ class Label : public View {
                                      rt::TextAlign align = rt::TextAlign::Center);
   const std::string& text() const;
   void setText(std::string t);
+  void setFrame(Frame f) override;
 
  private:
   std::shared_ptr<rt::TextField> field_;
+  double size_ = 15;
 };
 
 // A rounded-rectangle button acting on a click (touch up inside).
