@@ -9,6 +9,11 @@ namespace rt {
 
 void EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,
                                        int priority, bool /*useWeakReference*/) {
+  std::erase_if(listeners_, [](const std::shared_ptr<Entry>& e) {
+    if (!e->listener.dead()) return false;
+    e->removed = true;
+    return true;
+  });
   for (const auto& e : listeners_)
     if (e->capture == useCapture && e->listener.id == listener.id && e->type == type) return;
   // Higher priority first; equal priority keeps registration order.

@@ -63,6 +63,23 @@ TEST(Events, MemberListenersHaveIdentityAndDieWithTheirObject) {
   d.dispatchEvent(e);           // and then does nothing
 }
 
+// An object made where a dead one lived must still get its listener: the dead owner's entry is
+// not taken for it.
+TEST(Events, ANewOwnerAtADeadOwnersAddressIsRegistered) {
+  rt::EventDispatcher d;
+  Counter counter;
+  auto firstLife = std::make_shared<int>(0);
+  d.addEventListener("x",
+                     rt::listen<&Counter::onEvent>(std::shared_ptr<Counter>(firstLife, &counter)));
+  firstLife.reset();
+  auto secondLife = std::make_shared<int>(0);
+  std::shared_ptr<Counter> second(secondLife, &counter);
+  d.addEventListener("x", rt::listen<&Counter::onEvent>(second));
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(counter.hits, 1);
+}
+
 TEST(Events, ChangesDuringDispatchFollowThePerNodeSnapshot) {
   rt::EventDispatcher d;
   std::vector<std::string> log;

@@ -93,6 +93,11 @@ struct ListenerId {
 struct Listener {
   ListenerId id;
   std::function<void(Event&)> call;
+  // The owner's lifetime when the listener holds it weakly: once the owner is gone the entry is
+  // dead, so a new object at the same address is not taken for the old one.
+  std::weak_ptr<const void> owner;
+  bool ownerTracked = false;
+  bool dead() const { return ownerTracked && owner.expired(); }
 };
 
 namespace detail {
@@ -107,19 +112,22 @@ struct MemberTag {
 template <auto M, class T>
 Listener listen(const std::shared_ptr<T>& self) {
   std::weak_ptr<T> weak = self;
-  return Listener{{self.get(), &detail::MemberTag<M>::tag}, [weak](Event& e) {
+  return Listener{{self.get(), &detail::MemberTag<M>::tag},
+                  [weak](Event& e) {
                     if (auto s = weak.lock()) {
                       if constexpr (std::is_invocable_v<decltype(M), T*, Event&>)
                         ((*s).*M)(e);
                       else
                         ((*s).*M)();
                     }
-                  }};
+                  },
+                  std::weak_ptr<const void>(self),
+                  true};
 }
 
 // A listener with an explicit identity, for functions that are not members.
 inline Listener listen(const void* owner, const void* key, std::function<void(Event&)> fn) {
-  return Listener{{owner, key}, std::move(fn)};
+  return Listener{{owner, key}, std::move(fn), {}, false};
 }
 
 class EventDispatcher {
