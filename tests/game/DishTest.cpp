@@ -6,6 +6,7 @@
 
 #include "RoundHost.h"
 #include "entities/Dish.h"
+#include "entities/Imp.h"
 #include "entities/Patron.h"
 
 namespace {
@@ -144,6 +145,39 @@ TEST_F(DishTest, DishIsEatenInAHundredFrames) {
   belt->update();
   EXPECT_TRUE(belt->allClear());
   EXPECT_EQ(patron->currentDish, nullptr);
+}
+
+TEST_F(DishTest, ImpRemarksOnAPunchedDishExceptInTheTutorial) {
+  auto speech = display()->path<rt::TextField>("impSpeech.txt");
+  for (bool tutorial : {false, true}) {
+    SCOPED_TRACE(tutorial);
+    G::imp()->speakEnd();
+    diner()._tutorialC = tutorial ? 5000 : 0;
+    auto fresh = dishOnGrill(400);
+    fresh->punched(50);
+    host->step(12);  // 300 ms is 13.5 frames
+    EXPECT_EQ(speech->text(), "");
+    host->step(2);
+    const auto remark = dataAccessors::daDishes::getFeedback(someDishId(), 3).value_or("");
+    EXPECT_EQ(speech->text(), tutorial ? "" : remark);
+    fresh->destroy();
+  }
+}
+
+TEST_F(DishTest, RemarkAfterTheDishAndTheRoundAreGoneDoesNothing) {
+  auto belt = std::make_shared<entities::Conveyor>();
+  belt->addDish(someDishId());
+  auto dish = belt->dishesQ().front();
+  for (int f = 0; f < 1000 && !(dish->state == "ACROSS" && dish->gfx->x() > 310); ++f)
+    belt->update();
+  belt->grillPunched(40);
+  ASSERT_EQ(dish->actualDoneness(), 40);
+  belt->clearDishes();  // the dish is destroyed before its remark is due
+  G::game()->setState(nullptr);
+  dish.reset();
+  belt.reset();
+  host->step(30);
+  EXPECT_EQ(G::imp(), nullptr);
 }
 
 TEST(DishText, VoiceKeyOfARemark) {
