@@ -1,0 +1,207 @@
+// A bot plays the real program for many frames with random presses, holds, pauses, collection
+// pages and screen buttons, while the game's own invariants are checked every frame: particles
+// stay within their cap, no dish is delivered twice, the collection holds each dish once, and the
+// game's money total only grows (refunds lower the round's money, never the total). Under the
+// sanitizer build
+// this is also the crash and leak run. QM_SOAK_FRAMES sets the frames per seed (CI runs fewer).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+
+#include "G.h"
+#include "Program.h"
+#include "entities/Conveyor.h"
+#include "entities/Dish.h"
+#include "particleSystem/ParticleEngine.h"
+#include "rt/headless.h"
+#include "states/QuelmarrowState.h"
+#include "ui/COLLECTION.h"
+#include "ui/DINER.h"
+#include "ui/ENDROUND.h"
+#include "ui/TITLE.h"
+#include "ui/UI.h"
+#include "workers/performanceLog.h"
+
+namespace {
+
+int framesPerSeed() {
+  const char* v = std::getenv("QM_SOAK_FRAMES");
+  return v ? std::max(1, std::atoi(v)) : 6000;
+}
+
+class Bot {
+ public:
+  Bot(rt::HeadlessHost& host, uint32_t seed) : host_(host), rng_(seed) {}
+
+  // One decision before the next frame.
+  void act() {
+    auto* stack = ui::UI::_getInstance();
+    if (!stack || stack->screens().empty()) return;
+    auto bottom = stack->mainUI();
+    if (stack->screens().size() > 1 && !G::collectionUI) return;  // a wipe is running
+    if (dynamic_cast<ui::TITLE*>(bottom.get())) {
+      if (chance(0.05)) clickChild(bottom->gfx, "btn_start");
+    } else if (dynamic_cast<ui::ENDROUND*>(bottom.get())) {
+      if (chance(0.01)) clickChild(bottom->gfx, "end_btn");
+    } else if (auto* diner = dynamic_cast<ui::DINER*>(bottom.get())) {
+      playRound(*diner);
+    }
+  }
+
+ private:
+  void playRound(ui::DINER& diner) {
+    auto gfx = diner.gfx;
+    if (G::paused) {
+      if (G::collectionUI) {
+        if (chance(0.1)) host_.click(pick(0, 699), pick(0, 599));  // turns a page
+        if (chance(0.02)) clickPath(gfx, "paused.btn_p2");
+      } else if (chance(0.03)) {
+        clickPath(gfx, "paused.btn_p1");
+      } else if (chance(0.05)) {
+        clickPath(gfx, "paused.btn_p2");
+      }
+      return;
+    }
+    if (holding_) {
+      // Release after a short tap, a full charge or a long over-charge.
+      if (--holdFor_ <= 0) {
+        release(gfx, "make_btn");
+        holding_ = false;
+      }
+      return;
+    }
+    if (chance(0.002)) {
+      clickChild(gfx, "btn_zt");
+    } else if (chance(0.08)) {
+      press(gfx, "make_btn");
+      holding_ = true;
+      holdFor_ = pick(0, 3) == 0 ? pick(60, 200) : pick(1, 40);
+    }
+  }
+
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  rt::Point centre(const std::shared_ptr<rt::DisplayObject>& obj) {
+    auto b = obj->getBounds(&host_.runtime().stage());
+    return {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  void clickChild(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
+    clickPath(clip, name);
+  }
+  void clickPath(const std::shared_ptr<rt::MovieClip>& clip, const std::string& path) {
+    if (auto obj = clip->findPath(path); obj && obj->visible()) {
+      auto c = centre(obj);
+      host_.click(c.x, c.y);
+    }
+  }
+  void press(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
+    if (auto obj = clip->findPath(name)) {
+      auto c = centre(obj);
+      host_.press(c.x, c.y);
+    }
+  }
+  void release(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
+    if (auto obj = clip->findPath(name)) {
+      auto c = centre(obj);
+      host_.release(c.x, c.y);
+    }
+  }
+
+  rt::HeadlessHost& host_;
+  std::mt19937 rng_;
+  bool holding_ = false;
+  int holdFor_ = 0;
+};
+
+// Watches the game between frames.
+class Invariants {
+ public:
+  void check() {
+    const auto* particles = G::particles();
+    const uint32_t live = particles ? particles->visibleParticles().length() : 0;
+    ASSERT_LE(live, 25u);
+
+    std::set<std::string> seen(G::collection.begin(), G::collection.end());
+    ASSERT_EQ(seen.size(), G::collection.size()) << "a dish entered the collection twice";
+
+    auto* ledger = G::pLog();
+    if (ledger) {
+      const double total = ledger->totalDollarsGame();
+      ASSERT_TRUE(std::isfinite(total) && std::isfinite(ledger->currentDollarsThisRound()));
+      ASSERT_GE(total, lastTotal_) << "the game's money total went down";
+      lastTotal_ = total;
+    }
+
+    auto* round = G::QMState();
+    if (!round) {
+      round_ = nullptr;
+      return;
+    }
+    if (round != round_) {
+      round_ = round;
+      ++rounds;
+    }
+    if (!round->conveyor) return;
+    for (const auto& dish : round->conveyor->dishes()) {
+      auto& seenDish = dishes_[dish.get()];
+      if (seenDish.life.expired()) seenDish = {dish, false, ""};  // a new dish at a freed address
+      if (dish->state == "DELIVERED" && seenDish.lastState != "DELIVERED") {
+        ASSERT_FALSE(seenDish.delivered) << "a dish was delivered twice";
+        seenDish.delivered = true;
+        ++deliveries;
+      }
+      seenDish.lastState = dish->state;
+    }
+  }
+
+  int rounds = 0;
+  int deliveries = 0;
+
+ private:
+  struct SeenDish {
+    std::weak_ptr<entities::Dish> life;
+    bool delivered = false;
+    std::string lastState;
+  };
+  states::QuelmarrowState* round_ = nullptr;
+  double lastTotal_ = 0;
+  std::map<const entities::Dish*, SeenDish> dishes_;
+};
+
+class BotSoak : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
+  program::shutdown();
+  rt::HeadlessHost::Options options;
+  options.assetsRoot = QM_ART_PACK_DIR;
+  options.seed = GetParam();
+  rt::HeadlessHost host(options);
+  host.boot(program::makeDocument);
+  Bot bot(host, GetParam() * 7919u);
+  Invariants watch;
+  const int frames = framesPerSeed();
+  for (int f = 0; f < frames; ++f) {
+    bot.act();
+    host.step();
+    watch.check();
+    if (::testing::Test::HasFatalFailure()) {
+      ADD_FAILURE() << "at frame " << f;
+      break;
+    }
+  }
+  EXPECT_GE(watch.rounds, 1) << "the bot never got into a round";
+  RecordProperty("rounds", watch.rounds);
+  RecordProperty("deliveries", watch.deliveries);
+  program::shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BotSoak, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace
