@@ -11,6 +11,7 @@
 
 #include "G.h"
 #include "Program.h"
+#include "RealProgram.h"
 #include "dataAccessors/daCritics.h"
 #include "dataAccessors/daDishTypes.h"
 #include "dataAccessors/daDishes.h"
@@ -22,14 +23,10 @@
 
 namespace gametest {
 
-class PeopleWorld : public ::testing::Test {
+class PeopleWorld : public RealProgram {
  protected:
   void SetUp() override {
-    program::shutdown();
-    rt::HeadlessHost::Options o;
-    o.assetsRoot = QM_ART_PACK_DIR;
-    host = std::make_unique<rt::HeadlessHost>(o);
-    host->boot(program::makeDocument);
+    RealProgram::SetUp();
     dataAccessors::daDishTypes types;
     dataAccessors::daDishes dishes;
     dataAccessors::daCritics critics;
@@ -39,8 +36,7 @@ class PeopleWorld : public ::testing::Test {
   }
   void TearDown() override {
     display.reset();
-    program::shutdown();
-    host.reset();
+    RealProgram::TearDown();
   }
 
   rt::MovieClip& clip() { return *display->gfx; }
@@ -56,7 +52,6 @@ class PeopleWorld : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<rt::HeadlessHost> host;
   std::shared_ptr<ui::DINER> display;
 };
 

@@ -11,6 +11,7 @@
 #include "G.h"
 #include "Game.h"
 #include "Program.h"
+#include "RealProgram.h"
 #include "dataAccessors/daDish.h"
 #include "dataAccessors/daDishes.h"
 #include "entities/Conveyor.h"
@@ -25,14 +26,10 @@
 
 namespace gametest {
 
-class RoundHost : public ::testing::Test {
+class RoundHost : public RealProgram {
  protected:
   void SetUp() override {
-    program::shutdown();
-    rt::HeadlessHost::Options o;
-    o.assetsRoot = QM_ART_PACK_DIR;
-    host = std::make_unique<rt::HeadlessHost>(o);
-    host->boot(program::makeDocument);
+    RealProgram::SetUp();
     host->step();
     // A returning player: no tutorial, so the belt runs and patrons come by chance.
     G::tutorialPlayed = true;
@@ -43,11 +40,6 @@ class RoundHost : public ::testing::Test {
     ASSERT_TRUE(host->stepUntil([] { return ui::UI::_getInstance()->screens().size() == 1; }, 60));
     ASSERT_NE(G::QMState(), nullptr);
   }
-  void TearDown() override {
-    program::shutdown();
-    host.reset();
-  }
-
   states::QuelmarrowState& round() { return *G::QMState(); }
   entities::Player& player() { return *round().player; }
   entities::Conveyor& belt() { return *round().conveyor; }
@@ -87,8 +79,6 @@ class RoundHost : public ::testing::Test {
     auto c = cookButton();
     host->release(c.x, c.y);
   }
-
-  std::unique_ptr<rt::HeadlessHost> host;
 };
 
 }  // namespace gametest
