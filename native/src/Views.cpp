@@ -206,19 +206,13 @@ namespace {
 // The widest font size not above `size` at which the text fits the width (the desktop's font is
 // wider than the phone's, and a label shrinks rather than cut its text).
 double fittingSize(const std::string& text, double size, bool bold, double width) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  rt::TextFormat format;
+  format.bold = bold;
   double s = size;
   for (; s > 8; s -= 0.5) {
-    cairo_set_font_size(cr, s);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.x_advance <= width - 6) break;
+    format.size = s;
+    if (rt::textWidth(text, format) <= width - 6) break;
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
   return s;
 }
 

@@ -314,4 +314,11 @@ void TextField::paint(cairo_t* cr) const {
   cairo_restore(cr);
 }
 
+double textWidth(std::string_view text, const TextFormat& format) {
+  SizedFont& font = SizedFont::get(format.bold, format.size);
+  double width = 0;
+  for (const CodePoint& c : decode(std::string(text))) width += font.glyph(c.cp).advance;
+  return width;
+}
+
 }  // namespace rt

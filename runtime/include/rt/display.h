@@ -248,6 +248,9 @@ struct TextFormat {
   double leading = 0;
 };
 
+// Advance width of one line of text in the runtime's font, as a text field lays it out.
+double textWidth(std::string_view text, const TextFormat& format);
+
 // A dynamic text field of fixed width and height with the runtime's 2-px gutters. Text is
 // UTF-8; lengths are counted in UTF-16 units as the original does.
 class TextField : public InteractiveObject {
