@@ -16,7 +16,7 @@ namespace {
 
 MyInterface* MyInterface::instance() {
   if (!_instance) {
-    std::shared_ptr<MyInterface> made(new MyInterface());
+    auto made = std::make_shared<MyInterface>(Key{});
     _instance = made;
     made->construct();
   }

@@ -65,7 +65,15 @@ class MyInterface : public std::enable_shared_from_this<MyInterface> {
   std::shared_ptr<nativeas::Ad> _ad;
 
  private:
-  MyInterface() = default;
+  // Only instance() makes the gateway.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit MyInterface(Key) {}
+
+ private:
   void construct();
   static inline std::shared_ptr<MyInterface> _instance;
 };

@@ -12,7 +12,7 @@ std::shared_ptr<Bundle> Bundle::getInstance() {
   if (instance) return instance;
   // Making the context runs the native initializer before any facade object exists.
   if (!extCtx) extCtx = rt::ExtensionContext::createExtensionContext(EXTENSION_ID, "");
-  std::shared_ptr<Bundle> bundle(new Bundle());
+  auto bundle = std::make_shared<Bundle>(Key{});
   instance = bundle;
   bundle->construct();
   return bundle;

@@ -45,7 +45,15 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   std::shared_ptr<Ad> _ad;
 
  private:
-  Bundle() = default;
+  // Only getInstance() makes the bundle.
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  explicit Bundle(Key) {}
+
+ private:
   void construct();
   void handleActivate(rt::Event& event);
 };
