@@ -27,6 +27,8 @@ StorageState& state() {
   return s;
 }
 
+constexpr int kMaxDepth = 64;
+
 // A save name or path segment must stay a plain file name inside the save folder.
 bool plainName(const std::string& s) {
   if (s.empty() || s == "." || s == "..") return false;
@@ -104,8 +106,15 @@ void SharedObject::load() {
   }
   std::stringstream text;
   text << in.rdbuf();
-  auto parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_discarded() && parsed.is_object()) {
+  // Saved state is a few levels deep. A file nested far deeper was not written by us, and the
+  // next save would blow up on it (the writer recurses and indents every level): unreadable.
+  bool tooDeep = false;
+  auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return true;
+  };
+  auto parsed = nlohmann::json::parse(text.str(), depthCheck, /*allow_exceptions=*/false);
+  if (!tooDeep && !parsed.is_discarded() && parsed.is_object()) {
     data_ = std::move(parsed);
     return;
   }

@@ -1,4 +1,4 @@
-// Saved state: round trip, missing and broken files, and a write interrupted before the rename.
+// Saved state: round trip, missing and broken files, and a write interrupted at any point.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -75,6 +75,7 @@ TEST_F(StorageTest, UnreadableFilesAreKeptAsideAndLoggedOnce) {
       {"malformed", "collection = I_BREAD"},
       {"empty", ""},
       {"not an object", "[1, 2, 3]"},
+      {"nested too deep", "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const auto& [what, content] : cases) {
     SCOPED_TRACE(what);
@@ -108,6 +109,40 @@ TEST_F(StorageTest, CrashBeforeTheRenameLeavesTheOldFile) {
   after->data()["collection"] = {"I_NEXT"};
   EXPECT_EQ(after->flush(), "flushed");
   EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_NEXT"}));
+}
+
+TEST_F(StorageTest, CrashWhileWritingTheTemporaryFileLeavesTheOldFile) {
+  // A crash can leave the temporary file at any length, with or without an earlier save beside
+  // it. The next start reads the earlier save (or nothing) without calling anything broken, and
+  // the next save is whole even when the stray file is longer than it.
+  const nlohmann::json earlier = {{"collection", {"I_OLD"}}};
+  const nlohmann::json interrupted = {{"collection", {"I_NEW", "I_NEWER", "I_NEWEST"}},
+                                      {"tutPlayed", true}};
+  const nlohmann::json next = {{"collection", {"I_X"}}};
+  const std::string bytes = interrupted.dump(2) + "\n";
+  for (bool saved : {true, false}) {
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(saved ? "earlier save, " : "first save, ") + "cut at " +
+                   std::to_string(cut));
+      for (const auto& entry : fs::directory_iterator(root)) fs::remove(entry.path());
+      if (saved) {
+        auto so = reopen();
+        so->data() = earlier;
+        ASSERT_EQ(so->flush(), "flushed");
+      }
+      std::ofstream(root / "QM_SAVE.json.tmp", std::ios::binary) << bytes.substr(0, cut);
+      runtime.log().clear();
+
+      auto so = reopen();
+      EXPECT_EQ(so->data(), saved ? earlier : nlohmann::json::object());
+      EXPECT_FALSE(fs::exists(root / "QM_SAVE.corrupt"));
+      EXPECT_TRUE(runtime.log().lines().empty());
+      so->data() = next;
+      EXPECT_EQ(so->flush(), "flushed");
+      EXPECT_FALSE(fs::exists(root / "QM_SAVE.json.tmp"));
+      EXPECT_EQ(reopen()->data(), next);
+    }
+  }
 }
 
 TEST_F(StorageTest, NamesCannotLeaveTheSaveFolder) {
