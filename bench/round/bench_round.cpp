@@ -6,6 +6,8 @@
 // operator new). Between frames, outside the clock and the count, the scene is kept busy: empty
 // seats are filled, the chute's queue is topped up, the buzz is held between the visitors'
 // thresholds, particles that drifted off the top are started again and the banner restarted.
+// Read the manual time and median_us (the CPU column includes the top-up). max_rss_MB is the
+// process's peak so far; the composed round runs first, so its figure is the busy round's own.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
