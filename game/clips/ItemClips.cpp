@@ -22,8 +22,11 @@ void items(rt::Library& lib, const Art& art) {
     b.perFrame(
         "bites",
         [](int f) {
-          return std::make_shared<rt::Shape>([f](cairo_t* cr) { clipart::biteMask(cr, f); },
-                                             rt::Rectangle(-75, -100, 150, 150));
+          auto bites = std::make_shared<rt::Shape>([f](cairo_t* cr) { clipart::biteMask(cr, f); },
+                                                   rt::Rectangle(-75, -100, 150, 150));
+          // Before the first bite the mask is the whole square.
+          bites->opaqueFill = f <= 1;
+          return bites;
         },
         1, clipart::kBiteFrames);
     lib.define(b.build());

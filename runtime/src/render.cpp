@@ -287,6 +287,8 @@ struct Compositor::Impl {
 
   // The root of the current render: masks are placed relative to it.
   const DisplayObject* root = nullptr;
+  // Layers being composited around the current object (their surfaces have their own origin).
+  int groupDepth = 0;
   Matrix rootView;
 
   cairo_t* stageCr = nullptr;
@@ -336,11 +338,47 @@ struct Compositor::Impl {
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
     const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
-    if (o.mask() || (!neutral && isComposite(o) && leafCount(o, 2) >= 2)) {
+    const bool tinted = !neutral && isComposite(o) && leafCount(o, 2) >= 2;
+    if (o.mask() && !tinted && groupDepth == 0) {
+      // A mask that is a plain rectangle is a clip: no layer to composite.
+      Rectangle clip;
+      if (rectangularMask(*o.mask(), clip)) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(cr);
+        drawClipped(o, m, ct, cr);
+        cairo_restore(cr);
+        return;
+      }
+    }
+    if (o.mask() || tinted) {
+      ++groupDepth;
       drawGroup(o, m, ct, cr);
+      --groupDepth;
       return;
     }
     drawClipped(o, m, ct, cr);
+  }
+
+  // Whether a mask covers exactly one axis-aligned rectangle, in the render's coordinates: its
+  // one shape paints all of its bounds opaque and nothing turns it off the axes.
+  bool rectangularMask(const DisplayObject& mask, Rectangle& out) const {
+    const DisplayObject* leaf = &mask;
+    while (auto* c = dynamic_cast<const DisplayObjectContainer*>(leaf)) {
+      if (c->numChildren() != 1 || c->scrollRect() || c->mask()) return false;
+      leaf = c->getChildAt(0).get();
+    }
+    auto* shape = dynamic_cast<const Shape*>(leaf);
+    if (!shape || !shape->opaqueFill || !shape->drawing() || shape->scrollRect()) return false;
+    const Matrix mm = maskMatrix(*shape);
+    if (mm.b != 0 || mm.c != 0) return false;
+    const Rectangle lb = shape->localBounds();
+    const Point a = mm.transformPoint({lb.x, lb.y});
+    const Point b = mm.transformPoint({lb.right(), lb.bottom()});
+    out =
+        Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return true;
   }
 
   static bool isComposite(const DisplayObject& o) {

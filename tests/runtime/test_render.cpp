@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rt/core.h"
 #include "rt/display.h"
@@ -238,6 +239,51 @@ TEST_F(Render, MaskShowsContentOnlyUnderItsCoverAndIsNotPainted) {
   EXPECT_EQ(frame.at(15, 15), kWhite);
   EXPECT_EQ(frame.at(30, 15), kBlue);
   EXPECT_EQ(frame.at(50, 15), kWhite);
+}
+
+// A rectangular mask is clipped to rather than composited: both ways give the same pixels, and
+// a mask inside a moved and scaled clip covers exactly its transformed rectangle.
+TEST_F(Render, ARectangularMaskClipsExactlyAsTheCompositedMaskCovers) {
+  auto paint = [&](bool opaque, double scale) {
+    stage->removeChildren();
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(7);
+    holder->setY(5);
+    holder->setScaleX(scale);
+    stage->addChild(holder);
+    auto content = std::make_shared<Sprite>();
+    content->addChild(bitmap(solid(40, 40, kBlue), -4, -4));
+    holder->addChild(content);
+    auto square = std::make_shared<Shape>(
+        [](cairo_t* cr) {
+          cairo_rectangle(cr, 0, 0, 20, 16);
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          cairo_fill(cr);
+        },
+        Rectangle(0, 0, 20, 16));
+    square->opaqueFill = opaque;
+    auto mask = std::make_shared<Sprite>();
+    mask->addChild(square);
+    mask->setX(4);
+    mask->setY(6);
+    holder->addChild(mask);
+    content->setMask(mask);
+    draw();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) pixels.push_back(frame.at(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(paint(false, 1), paint(true, 1));
+
+  // Scaled by 1.5 across: the cover spans x 13 to 43 and y 11 to 27.
+  const auto clipped = paint(true, 1.5);
+  auto at = [&](int x, int y) { return clipped[y * 64 + x]; };
+  EXPECT_EQ(at(13, 11), kBlue);
+  EXPECT_EQ(at(42, 26), kBlue);
+  EXPECT_EQ(at(12, 11), kWhite);
+  EXPECT_EQ(at(43, 20), kWhite);
+  EXPECT_EQ(at(20, 27), kWhite);
 }
 
 TEST_F(Render, SnappingAndSmoothing) {

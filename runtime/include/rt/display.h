@@ -179,6 +179,10 @@ class Shape : public DisplayObject {
   Rectangle localBounds() const override { return bounds_; }
   bool hitsLocal(double x, double y) const override { return drawing_ && bounds_.contains(x, y); }
 
+  // Set by art whose drawing paints every pixel of its bounds opaque: as a mask such a shape is a
+  // plain rectangle, which the compositor can clip to instead of compositing through a layer.
+  bool opaqueFill = false;
+
  private:
   Drawing drawing_;
   Rectangle bounds_;
