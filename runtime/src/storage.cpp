@@ -137,7 +137,9 @@ std::string SharedObject::flush(int) {
   fs::create_directories(dir, ec);
   if (ec) return fail(ec.message());
 
-  const std::string bytes = data_.dump(2) + "\n";
+  // Text that is not UTF-8 would make the writer throw: its bad bytes become U+FFFD instead.
+  const std::string bytes =
+      data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(std::strerror(errno));
   const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;

@@ -1,6 +1,6 @@
 // Saved state: the input is the save file of a fresh start. Loading never crashes; a file that
 // is refused is kept aside byte for byte and the game starts from nothing; whatever loaded saves
-// again and reads back the same collection and tutorial flag.
+// again and reads back the same collection and tutorial flag, also with a key of any bytes.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -86,6 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   G::load();
   FUZZ_CHECK(G::collection == collection);
   FUZZ_CHECK(G::tutorialPlayed == tutorialPlayed);
+
+  // Collection keys come from the data documents, so any text: the save still goes through.
+  G::addToCollection(bytes.substr(0, 24));
+  const size_t held = G::collection.size();
+  G::save();
+  G::savedGame.reset();
+  rt::SharedObject::setRoot(root);
+  G::load();
+  FUZZ_CHECK(G::collection.size() == held);
 
   G::savedGame.reset();
   G::collection.clear();

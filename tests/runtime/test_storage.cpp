@@ -145,6 +145,17 @@ TEST_F(StorageTest, CrashWhileWritingTheTemporaryFileLeavesTheOldFile) {
   }
 }
 
+TEST_F(StorageTest, TextThatIsNotUtf8StillSaves) {
+  // Saved keys come from the data documents, which nothing holds to UTF-8: the bad bytes are
+  // replaced and the rest of the save is kept.
+  auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+  so->data()["collection"] = {"I_BREAD", std::string("I_\xff\xfeSOCK")};
+  EXPECT_EQ(so->flush(), "flushed");
+  auto again = reopen();
+  ASSERT_EQ(again->data()["collection"].size(), 2u);
+  EXPECT_EQ(again->data()["collection"][0], "I_BREAD");
+}
+
 TEST_F(StorageTest, NamesCannotLeaveTheSaveFolder) {
   for (const char* name : {"", "..", "../escape", "a/b", "a\\b"})
     EXPECT_THROW(rt::SharedObject::getLocal(name, "/"), rt::Error) << name;
