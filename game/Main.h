@@ -9,7 +9,6 @@
 namespace rt {
 class Event;
 class MovieClip;
-class SoundTransform;
 }  // namespace rt
 
 class Main : public rt::Sprite {

@@ -9,8 +9,6 @@ namespace clipart {
 
 namespace {
 
-constexpr double kBeltY = 376;  // top of the belt's surface band
-
 void wall(cairo_t* cr) {
   // warm tiles with grout, darker toward the top where the hood smokes them
   linear(cr, 0, 0, 0, 470, 0xE9C893, 0xF4DDB0);
