@@ -48,17 +48,18 @@ Rgb cookColour(Rgb c, int stage, Style style, double n) {
   switch (stage) {
     case 0:
       switch (style) {
+        // Raw food keeps enough of its own colour to stand out against the diner's cream wall.
         case Style::Meat:
-          return mix(saturate(c, 0.55), Rgb{1.0, 0.66, 0.72}, 0.52);
+          return mix(saturate(c, 0.6), Rgb{1.0, 0.6, 0.68}, 0.5);
         case Style::Liquid:
         case Style::Cold:
-          return mix(saturate(c, 0.4), Rgb{0.66, 0.8, 1.0}, 0.55);
+          return mix(saturate(c, 0.55), Rgb{0.6, 0.76, 1.0}, 0.42);
         case Style::Veg:
-          return mix(saturate(c, 0.55), Rgb{0.7, 0.92, 0.52}, 0.5);
+          return mix(saturate(c, 0.7), Rgb{0.62, 0.9, 0.42}, 0.4);
         case Style::Bread:
-          return mix(saturate(c, 0.4), Rgb{0.98, 0.94, 0.76}, 0.55);
+          return mix(saturate(c, 0.6), Rgb{0.96, 0.9, 0.66}, 0.42);
         case Style::Weird:
-          return mix(saturate(c, 0.5), Rgb{0.72, 0.95, 0.7}, 0.52);
+          return mix(saturate(c, 0.65), Rgb{0.66, 0.94, 0.62}, 0.42);
       }
       return c;
     case 1:
