@@ -4,6 +4,8 @@
 // program replaces operator new) and reported per frame; a steady frame should make none.
 #include <benchmark/benchmark.h>
 
+#include "CountedNew.h"
+
 #include <cairo.h>
 
 #include <atomic>
@@ -19,75 +21,6 @@
 #include "rt/runtime.h"
 #include "states/GameState.h"
 #include "utils/Time.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* counted(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t a = static_cast<std::size_t>(align);
-  std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return counted(size);
-}
-void* operator new[](std::size_t size) {
-  return counted(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-  return countedAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return countedAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -158,12 +91,12 @@ class ParticleRound {
 
 void report(benchmark::State& state, long before) {
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(heapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_SteadyParticleFrame(benchmark::State& state) {
   ParticleRound round;
-  long before = allocations.load();
+  long before = heapAllocations();
   for (auto _ : state) round.frame();
   report(state, before);
   state.counters["live"] = round.state->particles->visibleParticles().length();
@@ -175,7 +108,7 @@ void BM_SteadyParticleFrameComposed(benchmark::State& state) {
   ParticleRound round;
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
   round.runtime.compose(target);
-  long before = allocations.load();
+  long before = heapAllocations();
   for (auto _ : state) {
     round.frame();
     round.runtime.compose(target);

@@ -9,8 +9,10 @@
 // Read the manual time and median_us (the CPU column includes the top-up). max_rss_MB is the
 // process's peak so far; the composed round runs first, so its figure is the busy round's own.
 #include <benchmark/benchmark.h>
+
 #include <cairo.h>
 #include <sys/resource.h>
+#include "CountedNew.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,75 +41,6 @@
 #include "ui/DINER.h"
 #include "ui/UI.h"
 #include "workers/performanceLog.h"
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* counted(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t a = static_cast<std::size_t>(align);
-  std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return counted(size);
-}
-void* operator new[](std::size_t size) {
-  return counted(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return counted(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-  return countedAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-  return countedAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -253,12 +186,12 @@ void measureFrames(benchmark::State& state, bool composed) {
   long frameAllocations = 0, framesWithout = 0, most = 0;
   for (auto _ : state) {
     scene.topUp();
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = heapAllocations();
     const auto start = std::chrono::steady_clock::now();
     scene.tick();
     if (composed) scene.compose();
     const auto end = std::chrono::steady_clock::now();
-    const long made = allocations.load(std::memory_order_relaxed) - before;
+    const long made = heapAllocations() - before;
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     micros.push_back(seconds * 1e6);
