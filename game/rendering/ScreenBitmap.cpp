@@ -10,10 +10,23 @@
 
 namespace rendering {
 
-ScreenBitmap::ScreenBitmap() : _screenSprite(std::make_shared<rt::Sprite>()) {}
+namespace {
+
+// The renderer's sprite sits above every screen, so what it shows must never take the pointer:
+// a puff of smoke frozen over a button by a pause would otherwise swallow every click on it.
+std::shared_ptr<rt::Sprite> makeScreenSprite() {
+  auto sprite = std::make_shared<rt::Sprite>();
+  sprite->mouseEnabled = false;
+  sprite->mouseChildren = false;
+  return sprite;
+}
+
+}  // namespace
+
+ScreenBitmap::ScreenBitmap() : _screenSprite(makeScreenSprite()) {}
 
 ScreenBitmap::ScreenBitmap(rt::Stage& stage) : Screen(stage) {
-  _screenSprite = std::make_shared<rt::Sprite>();
+  _screenSprite = makeScreenSprite();
   stage.addChild(_screenSprite);
 }
 

@@ -162,6 +162,25 @@ TEST_F(RealStartup, PausedRoundClosingAndNormalFrames) {
   EXPECT_TRUE(std::filesystem::exists(host->saveDir()));
 }
 
+TEST_F(RealStartup, EffectsNeverTakeThePointer) {
+  startRound();
+  host->step();
+  G::togglePause();
+  host->step();
+  // A puff of smoke drawn over CONTINUE stays there while the game is paused.
+  auto& stage = host->runtime().stage();
+  auto paused = G::diner()->gfx->child<rt::MovieClip>("paused");
+  const auto b = paused->getChildByName("btn_p2")->getBounds(&stage);
+  const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+  G::createSmoke(static_cast<int32_t>(x), static_cast<int32_t>(y));
+  G::game()->screen->draw();
+  auto renderer = std::dynamic_pointer_cast<rendering::ScreenBitmap>(G::game()->screen);
+  ASSERT_TRUE(renderer->sprite()->getBounds(&stage).contains(x, y));
+  host->click(x, y);
+  host->step();
+  EXPECT_FALSE(G::paused);
+}
+
 TEST_F(RealStartup, BackShowsTheExitDialog) {
   host->step();
   host->back();
