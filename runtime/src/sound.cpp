@@ -92,6 +92,7 @@ std::shared_ptr<SoundAsset> SoundAsset::load(std::string name, const std::filesy
       const uint64_t avail = std::min<uint64_t>(len, size - body);
       asset->dataOffset_ = body;
       asset->frames_ = avail / static_cast<uint64_t>(blockAlign);
+      asset->complete_ = avail == len;
       return asset;
     }
     pos = body + len + (len & 1);

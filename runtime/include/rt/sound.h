@@ -42,6 +42,9 @@ class SoundAsset {
   int channels() const { return channels_; }
   uint64_t frames() const { return frames_; }
   double lengthMs() const { return sampleRate_ > 0 ? frames_ * 1000.0 / sampleRate_ : 0; }
+  // False for a file cut short: its header declares more samples than it holds (the asset plays
+  // what is there).
+  bool complete() const { return complete_; }
   // Interleaved samples (loaded from the file on first call; game thread only).
   const std::vector<int16_t>& samples() const;
 
@@ -52,6 +55,7 @@ class SoundAsset {
   int sampleRate_ = 0, channels_ = 0;
   uint64_t frames_ = 0;
   uint64_t dataOffset_ = 0;
+  bool complete_ = true;
   mutable std::optional<std::vector<int16_t>> samples_;
 };
 

@@ -1,0 +1,66 @@
+// The cheap look at a PNG: a whole file gives its size; a missing, foreign, cut or altered one is
+// refused with what is wrong.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "rt/core.h"
+#include "rt/pngcheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
+  std::string t = (fs::temp_directory_path() / "qm-png-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(t.data());
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 37, 21);
+  ASSERT_EQ(cairo_surface_write_to_png(s, (dir / "whole.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+  const std::string whole = slurp(dir / "whole.png");
+  const size_t idat = whole.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+
+  const rt::PngInfo info = rt::inspectPng(dir / "whole.png");
+  EXPECT_EQ(info.width, 37);
+  EXPECT_EQ(info.height, 21);
+
+  std::string altered = whole;
+  altered[idat + 6] = static_cast<char>(altered[idat + 6] ^ 0x10);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"empty", "", "is empty"},
+      {"text", "just some text", "not a PNG picture"},
+      {"signature", whole.substr(0, 8), "cut short after its signature"},
+      {"cut", whole.substr(0, idat + 10), "cut short inside chunk IDAT"},
+      {"noend", whole.substr(0, whole.size() - 12), "cut short before its end chunk"},
+      {"altered", altered, "damaged: chunk IDAT fails its checksum"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    try {
+      rt::inspectPng(dir / c.name);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::Error& e) {
+      EXPECT_STREQ(e.what(), c.problem);
+    }
+  }
+  EXPECT_THROW(rt::inspectPng(dir / "absent.png"), rt::Error);
+  fs::remove_all(dir);
+}
+
+}  // namespace
