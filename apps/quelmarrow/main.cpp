@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "PackCheck.h"
 #include "Program.h"
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
@@ -19,6 +20,11 @@ int main(int argc, char** argv) {
                  "[--assets DIR] [--ticks N]\n",
                  error.c_str());
     return 2;
+  }
+  if (auto fault = program::checkArtPack(options.assetsRoot)) {
+    std::fprintf(stderr, "quelmarrow: damaged art pack %s: %s\n",
+                 options.assetsRoot.string().c_str(), fault->c_str());
+    return 1;
   }
   // The native extension is in place before the game opens it: the user's settings file, else
   // the sample's placeholders; addresses open in the desktop's browser.

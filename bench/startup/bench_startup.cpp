@@ -1,9 +1,10 @@
-// Start-up cost as a player meets it: the program's start-up sequence on a fresh runtime (pack
-// decoded, clips and sounds registered, saved state read, title made), one tick and the first
-// composition of the 700x600 stage.
+// Start-up cost as a player meets it: the whole art pack checked, the program's start-up sequence
+// on a fresh runtime (pack decoded, clips and sounds registered, saved state read, title made),
+// one tick and the first composition of the 700x600 stage.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include "PackCheck.h"
 #include "Program.h"
 #include "rt/headless.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 void StartToFirstTitleFrame(benchmark::State& state) {
   for (auto _ : state) {
+    if (program::checkArtPack(QM_ART_PACK_DIR)) state.SkipWithError("damaged art pack");
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
     rt::HeadlessHost host(options);
@@ -26,6 +28,13 @@ void StartToFirstTitleFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(StartToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The pack check alone, the share of the above spent making sure every file is whole.
+void ArtPackCheck(benchmark::State& state) {
+  for (auto _ : state)
+    if (program::checkArtPack(QM_ART_PACK_DIR)) state.SkipWithError("damaged art pack");
+}
+BENCHMARK(ArtPackCheck)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

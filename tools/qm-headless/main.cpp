@@ -6,6 +6,7 @@
 
 #include "Args.h"
 #include "Document.h"
+#include "PackCheck.h"
 #include "Program.h"
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
   options.seed = args.seed;
   options.saveDir = args.saveDir;
   options.assetsRoot = args.assets.empty() ? std::string(QM_ART_PACK_DIR) : args.assets;
+  if (auto fault = program::checkArtPack(options.assetsRoot)) {
+    std::fprintf(stderr, "qm-headless: damaged art pack %s: %s\n",
+                 options.assetsRoot.string().c_str(), fault->c_str());
+    return 1;
+  }
   // The native extension over the sample settings only (a headless run reads no user file and
   // opens no browser).
   native::Settings settings;
