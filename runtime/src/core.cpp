@@ -14,9 +14,15 @@ namespace detail {
 // that never compose a frame.
 Runtime* installedRuntime = nullptr;
 
+namespace {
+CaughtErrors tally;
+}  // namespace
+
 void reportError(std::string_view where, std::string_view what) {
   std::string line = "Error in ";
   line.append(where).append(": ").append(what);
+  ++tally.count;
+  tally.last = line;
   trace(line);
 }
 
@@ -131,6 +137,10 @@ void Log::write(std::string_view line) {
 }
 
 // --- globals ---
+
+const CaughtErrors& caughtErrors() {
+  return detail::tally;
+}
 
 int32_t getTimer() {
   Runtime* rt = Runtime::current();

@@ -202,6 +202,6 @@ TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
   program::shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BotSoak, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BotSoak, ::testing::Values(1u, 2u, 3u, 4u, 5u));
 
 }  // namespace

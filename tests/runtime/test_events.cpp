@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaughtErrors.h"
 #include "rt/display.h"
 #include "rt/events.h"
 #include "rt/runtime.h"
@@ -166,17 +167,22 @@ TEST(Events, PreventDefaultOnlyOnCancelableEvents) {
 }
 
 TEST(Events, AThrowingListenerIsLoggedAndDispatchGoesOn) {
+  testsupport::allowCaughtErrors();
   rt::Runtime runtime(std::make_shared<rt::ManualClock>());
   runtime.install();
   rt::EventDispatcher d;
   std::vector<std::string> log;
   d.addEventListener("x", rt::listen(&log, &kA, [](Event&) { throw rt::TypeError("boom"); }));
   d.addEventListener("x", logTo(log, &kB, "after"));
+  const uint64_t caughtBefore = rt::caughtErrors().count;
   Event e("x");
   d.dispatchEvent(e);
   EXPECT_EQ(log, (std::vector<std::string>{"after"}));
   ASSERT_EQ(runtime.log().lines().size(), 1u);
   EXPECT_NE(runtime.log().lines()[0].find("boom"), std::string::npos);
+  // counted for the checks that fail a test or a headless run on any caught error
+  EXPECT_EQ(rt::caughtErrors().count, caughtBefore + 1);
+  EXPECT_EQ(rt::caughtErrors().last, runtime.log().lines()[0]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CaughtErrors.h"
 #include "rt/keyboard.h"
 #include "rt/runtime.h"
 
@@ -156,7 +157,8 @@ TEST_F(Tick, AScriptIsSkippedWhenThePlayheadMovedAfterTheAdvance) {
 }
 
 TEST_F(Tick, TimeoutsFireByDueTimeThenCreationOnTheIntegerTimer) {
-  clock->set(10.9);  // getTimer() reads 10
+  testsupport::allowCaughtErrors();  // one timeout throws on purpose
+  clock->set(10.9);                  // getTimer() reads 10
   rt::setTimeout([this] { log.push_back("b 100"); }, 100);
   rt::setTimeout([this] { log.push_back("c 100"); }, 100.7);  // whole milliseconds
   rt::setTimeout([this] { log.push_back("a 50"); }, 50);
@@ -215,6 +217,7 @@ TEST_F(Tick, MousePressesTargetTheObjectUnderThePointerAndBubble) {
 }
 
 TEST_F(Tick, AHandlerThatDestroysItsScreenAndThrowingCodeDoNotStopTheFrame) {
+  testsupport::allowCaughtErrors();
   defineClip("Screen", 2, {2});
   auto screen = runtime.library().create("Screen");
   screen->addChild(std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 100, 100)));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "Args.h"
 #include "Document.h"
@@ -10,6 +11,7 @@
 #include "Program.h"
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
+#include "rt/core.h"
 #include "rt/headless.h"
 #include "rt/keyboard.h"
 
@@ -108,5 +110,8 @@ int main(int argc, char** argv) {
     fail("cannot write " + args.audioLogPath);
   program::shutdown();
   native::unregisterExtension();
+  // An exception the frame loop caught only reaches the log; a run that logged one has failed.
+  if (const rt::CaughtErrors& caught = rt::caughtErrors(); caught.count > 0)
+    fail(std::to_string(caught.count) + " error(s) caught and logged; the last: " + caught.last);
   return status;
 }

@@ -116,4 +116,13 @@ uint32_t setTimeout(std::function<void()> fn, double delayMs);
 double random();
 void trace(std::string_view line);
 
+// Errors the runtime caught and logged so that the frame could go on (a listener, frame script,
+// timeline, timeout or input handler that threw), counted over the whole process. Nothing in the
+// game reads them; a test or a headless run fails when the count moved.
+struct CaughtErrors {
+  uint64_t count = 0;
+  std::string last;  // the last one's log line
+};
+const CaughtErrors& caughtErrors();
+
 }  // namespace rt
