@@ -111,16 +111,20 @@ void cook(rt::Library& lib, const Art& art) {
   auto talkDef = mouthClip("(imp talk)", 1);
   auto screamDef = mouthClip("(imp scream)", 1.35);
 
+  // The imp pops out of its puff of smoke. It is the inner clip of the "appear" frames, as every
+  // animation has one: a punch can land while it runs, and the jump waits for its last frame.
+  ClipBuilder appear("(imp appear)", 50);
+  appear.add("body", [art] { return art.piece("imp_body", 2); },
+             {at(1, 0, 0, 0.01, 0, 0), tweenFrom(7, 0, 0, 0.2), tweenFrom(13, 0, 0, 1.18),
+              at(17, 0, 0, 1)});
+  auto appearDef = share(appear);
+
   {
     ClipBuilder b("imp_92", 57);
     b.label(2, "appear").label(52, "idle").label(53, "jump").label(54, "laugh");
     b.label(55, "scream").label(56, "suck").label(57, "talk");
     b.addClass("smoke", "Imp_Poof_Anim_113", {}, 2, 51);
-    b.add(
-        "body", [art] { return art.piece("imp_body", 2); },
-        {at(2, 0, 0, 0.01, 0, 0), tweenFrom(8, 0, 0, 0.2), tweenFrom(14, 0, 0, 1.18),
-         at(18, 0, 0, 1)},
-        2, 51);
+    b.add("clip", anonymous(appearDef), {}, 2, 51);
     b.add("clip", anonymous(idleDef), {}, 52, 52);
     b.addClass("clip", "Imp_Excitement_Anim_93", {}, 53, 53);
     b.add("clip", anonymous(laughDef), {}, 54, 54);

@@ -102,6 +102,24 @@ TEST_F(ImpTest, AJumpHoldsTheSpeechUntilItsAnimationEnds) {
   EXPECT_EQ(imp->gfx->currentLabel(), "talk");
 }
 
+TEST_F(ImpTest, AnAppearanceDuringAJumpEndsTheJumpWhenTheImpHasAppeared) {
+  // A punch just before the round's imp comes on: the jump now waits for the appearance.
+  imp->jump();
+  imp->appear();
+  auto inner = imp->gfx->child<rt::MovieClip>("clip");
+  int frames = 0;
+  while (imp->_jumping && frames < 500) {
+    ASSERT_NO_THROW(frame()) << "frame " << frames;
+    ++frames;
+    if (imp->_jumping) {
+      EXPECT_EQ(imp->gfx->currentLabel(), "appear");
+    }
+  }
+  ASSERT_FALSE(imp->_jumping);
+  EXPECT_EQ(frames, inner->totalFrames() - 1);
+  EXPECT_EQ(imp->gfx->currentLabel(), "idle");
+}
+
 TEST_F(ImpTest, TalkShowsOverSuckingAndSuckingComesBackAfter) {
   imp->suck();
   imp->update();

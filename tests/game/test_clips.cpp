@@ -170,7 +170,7 @@ std::vector<ChildRow> childTable() {
                          "SILVER2", "GOLD1", "GOLD2", "PINATA", "BLANK"};
   for (const char* m : money)
     t.push_back({"_Money", {{"", F(std::string(m))}}, "clip", Kind::Clip});
-  const char* imp[] = {"idle", "jump", "laugh", "scream", "suck", "talk"};
+  const char* imp[] = {"appear", "idle", "jump", "laugh", "scream", "suck", "talk"};
   for (const char* l : imp)
     t.push_back({"Player_62", {{"imp", F(std::string(l))}}, "imp.clip", Kind::Clip});
   return t;
@@ -270,8 +270,13 @@ TEST_F(ClipsTest, LabelsSitWhereTheFrameScriptsNeedThem) {
     EXPECT_TRUE(segments.insert(seg).second) << l << " shares a segment";
   }
 
-  // the imp's animations each have their inner clip; the jump's is exactly as long as its stop
+  // the imp's animations each have their inner clip, on every frame of them; the jump's is
+  // exactly as long as its stop
   auto imp = make("imp_92");
+  for (int f = labelFrame(*imp, "appear"); f <= imp->totalFrames(); ++f) {
+    imp->gotoAndStop(f);
+    EXPECT_NE(imp->find<rt::MovieClip>("clip"), nullptr) << "frame " << f;
+  }
   imp->gotoAndStop("jump");
   auto jump = imp->child<rt::MovieClip>("clip");
   EXPECT_EQ(jump->totalFrames(), 29);
