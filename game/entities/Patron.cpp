@@ -106,7 +106,9 @@ void Patron::add(std::shared_ptr<dataAccessors::daCritic> critic) {
 
   if (isCritic) {
     numOrders = ordersToBeDelivered = std::min(15, G::round + 3);
-    orderSpacing = rt::toInt32(Math2::translate(G::round, 0, 10, 75, 60));
+    // The spacing shrinks with the round and reaches 0 at round 50; below 1 the next-order step
+    // is never reached and the visitor waits for ever, so it is held at 1 frame (round 49's).
+    orderSpacing = std::max(1, rt::toInt32(Math2::translate(G::round, 0, 10, 75, 60)));
   } else {
     numOrders = ordersToBeDelivered = 1;
     orderSpacing = 100;

@@ -187,7 +187,8 @@ TEST_F(PatronTest, TheOrderCaptionSitsLowerWhenItFitsOnOneLine) {
 TEST_F(PatronTest, AVisitorOrdersForTheRoundAndRecordsItsVerdictWhenLeaving) {
   struct Row {
     int round, orders, spacing;
-  } rows[] = {{1, 4, 73}, {2, 5, 72}, {10, 13, 60}, {13, 15, 55}, {20, 15, 45}};
+  } rows[] = {{1, 4, 73},  {2, 5, 72},  {10, 13, 60}, {13, 15, 55}, {20, 15, 45},
+              {48, 15, 3}, {49, 15, 1}, {50, 15, 1},  {60, 15, 1},  {150, 15, 1}};
   auto critic = dataAccessors::daCritics::getCriticList().front();
   for (const auto& r : rows) {
     G::round = r.round;
