@@ -90,6 +90,8 @@ void G::load() {
     for (const auto& entry : *it)
       if (entry.is_string()) collection.push_back(entry.get<std::string>());
   }
+  // The scripting language's truth: false, null, 0 and "" are false; every other number and
+  // text, every object and every list (an empty one too) is true.
   auto tut = data.find("tutPlayed");
   tutorialPlayed = false;
   if (tut != data.end()) {
@@ -99,6 +101,8 @@ void G::load() {
       tutorialPlayed = tut->get<double>() != 0;
     else if (tut->is_string())
       tutorialPlayed = !tut->get<std::string>().empty();
+    else
+      tutorialPlayed = tut->is_object() || tut->is_array();
   }
 }
 

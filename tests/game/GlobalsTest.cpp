@@ -119,6 +119,13 @@ TEST(Globals, LoadTable) {
       {"full", R"({"collection":["A","B"],"tutPlayed":true})", {"A", "B"}, true, false},
       {"no tutorial flag", R"({"collection":["A"]})", {"A"}, false, false},
       {"tutorial flag false", R"({"collection":[],"tutPlayed":false})", {}, false, false},
+      // Any other stored value reads as the scripting language's truth of it.
+      {"flag an object", R"({"collection":[],"tutPlayed":{}})", {}, true, false},
+      {"flag a list", R"({"collection":[],"tutPlayed":[0]})", {}, true, false},
+      {"flag an empty list", R"({"collection":[],"tutPlayed":[]})", {}, true, false},
+      {"flag null", R"({"collection":[],"tutPlayed":null})", {}, false, false},
+      {"flag zero", R"({"collection":[],"tutPlayed":0})", {}, false, false},
+      {"flag a text", R"({"collection":[],"tutPlayed":"no"})", {}, true, false},
       // Without a collection the tutorial flag is not read.
       {"no collection", R"({"tutPlayed":true})", {}, false, false},
       {"null collection", R"({"collection":null,"tutPlayed":true})", {}, false, false},
