@@ -21,6 +21,22 @@ class RoundStateTest : public gametest::RoundHost {
     EXPECT_TRUE(host->stepUntil([&] { return !belt().allClear(); }, 61));
     return item;
   }
+  // Calls the critic (or the inspector) into the current round and plays until it has left and
+  // the round is closing; the end-of-round screen is not let in, so the next round can follow.
+  bool visitEnds(bool inspector, bool punching = false) {
+    ledger().setBuzz(inspector ? -1 : 50.0 * G::round);
+    int frame = 0;
+    bool ended = host->stepUntil(
+        [&] {
+          if (punching && ++frame % 40 == 1) press();
+          if (punching && frame % 40 == 21) release();
+          return G::game()->nextRound;
+        },
+        4000);
+    if (punching) release();
+    G::game()->nextRound = false;
+    return ended && diner().criticAppeared && !diner().criticExists;
+  }
 };
 
 TEST_F(RoundStateTest, ThresholdsByRound) {
@@ -110,6 +126,30 @@ TEST_F(RoundStateTest, RoundEndsTheFrameAfterTheVisitorLeaves) {
   host->step();
   EXPECT_EQ(G::game()->state(), nullptr);
   EXPECT_NE(dynamic_cast<ui::ENDROUND*>(ui::UI::_getInstance()->mainUI().get()), nullptr);
+}
+
+// Rounds from 50 on once gave a visitor an order spacing of 0 or less, and it never left.
+TEST_F(RoundStateTest, EveryVisitEndsHoweverLateTheRound) {
+  for (int32_t number : {49, 50, 60, 100, 150}) {
+    for (bool inspector : {false, true}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "round " << number << (inspector ? ", inspector" : ", critic"));
+      newRound(number);
+      EXPECT_TRUE(visitEnds(inspector));
+      EXPECT_EQ(diner().criticIsInspector, inspector);
+    }
+  }
+}
+
+// Round after round, as far as anyone will play, with the cook punching now and then: every
+// visit ends and nothing is caught and logged on the way.
+TEST_F(RoundStateTest, RoundsPlayFromTheFirstToPast150) {
+  G::reset();
+  for (int32_t number = 1; number <= 151; ++number) {
+    SCOPED_TRACE(::testing::Message() << "round " << number);
+    newRound(number);
+    ASSERT_TRUE(visitEnds(number % 3 == 0, true));
+  }
 }
 
 TEST_F(RoundStateTest, RoundStartStampsTheLedgerAndPreparesTheRenderer) {
