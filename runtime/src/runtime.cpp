@@ -135,9 +135,11 @@ void Runtime::advanceTree(DisplayObjectContainer& container) {
   for (size_t i = 0; i < container.children().size(); ++i) {
     std::shared_ptr<DisplayObject> child = container.children()[i];
     if (auto* clip = dynamic_cast<MovieClip*>(child.get())) {
-      // A clip made during this tick keeps its first frame on screen once.
+      // A clip made during this tick keeps its first frame on screen once; one that the
+      // timeline just placed runs its first frame's script in the script phase, after its
+      // parent's (walked first).
       try {
-        if (clip->createdAtTick() != ticks_ && clip->advance())
+        if (clip->startPending() || (clip->createdAtTick() != ticks_ && clip->advance()))
           entered_.push_back(std::static_pointer_cast<MovieClip>(child));
       } catch (const std::exception& ex) {
         detail::reportError("timeline", ex.what());

@@ -136,9 +136,20 @@ void MovieClip::runCurrentFrameScript() {
 
 bool MovieClip::runPendingFrameScript() {
   if (!pendingScript_) return false;
-  pendingScript_ = false;
+  pendingScript_ = startPending_ = false;
   runCurrentFrameScript();
   return true;
+}
+
+void MovieClip::runChildStartScripts() {
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    auto* clip = dynamic_cast<MovieClip*>(placed_[i].get());
+    if (!clip || !clip->startPending_) continue;
+    // The script may take the child off this timeline: hold it while it runs.
+    auto keep = std::static_pointer_cast<MovieClip>(placed_[i]);
+    keep->runPendingFrameScript();
+    keep->runChildStartScripts();
+  }
 }
 
 void MovieClip::enterFirstFrame() {
@@ -149,10 +160,13 @@ void MovieClip::enterFirstFrame() {
 void MovieClip::enterFrame(int frame, bool runScript) {
   started_ = true;
   currentFrame_ = frame;
-  pendingScript_ = false;
+  pendingScript_ = startPending_ = false;
   syncChildren(frame);
   applyTransforms(frame);
-  if (runScript) runCurrentFrameScript();
+  if (runScript) {
+    runCurrentFrameScript();
+    runChildStartScripts();
+  }
 }
 
 std::shared_ptr<DisplayObject> MovieClip::makeChild(const Placement& p) const {
@@ -164,7 +178,7 @@ std::shared_ptr<DisplayObject> MovieClip::makeChild(const Placement& p) const {
     if (!rt) throw Error("no library to make " + p.symbol);
     lib = &rt->library();
   }
-  return lib->create(p.symbol);
+  return lib->instantiate(p.symbol);
 }
 
 int MovieClip::insertionIndex(size_t placement) const {
@@ -210,13 +224,17 @@ void MovieClip::syncChildren(int frame) {
     std::shared_ptr<DisplayObject> child = makeChild(p);
     if (!child) continue;
     if (!p.name.empty()) child->setName(p.name);
+    addChildAt(child, insertionIndex(i));
+    placed_[i] = child;
     if (auto* clip = dynamic_cast<MovieClip*>(child.get())) {
       if (!clip->library_) clip->library_ = library_;
-      // A fresh timeline clip starts at frame 1, playing, with its first script run.
-      clip->enterFirstFrame();
+      // A fresh timeline clip starts at frame 1, playing, on its parent; its first script waits
+      // until the parent's has run (see enterFrame and the tick's script phase).
+      if (!clip->started_) {
+        clip->enterFrame(1, false);
+        clip->pendingScript_ = clip->startPending_ = true;
+      }
     }
-    addChildAt(child, insertionIndex(i));
-    placed_[i] = std::move(child);
   }
 }
 
@@ -277,6 +295,12 @@ std::shared_ptr<const ClipDef> Library::definition(const std::string& className)
 }
 
 std::shared_ptr<MovieClip> Library::create(const std::string& className) const {
+  std::shared_ptr<MovieClip> clip = instantiate(className);
+  clip->enterFirstFrame();
+  return clip;
+}
+
+std::shared_ptr<MovieClip> Library::instantiate(const std::string& className) const {
   auto it = defs_.find(className);
   if (it == defs_.end()) throw ArgumentError("Variable " + className + " is not defined.", 1065);
   const Entry& e = it->second;
@@ -284,7 +308,6 @@ std::shared_ptr<MovieClip> Library::create(const std::string& className) const {
       e.factory ? e.factory(e.def) : std::make_shared<MovieClip>(e.def);
   if (!clip) throw Error("the factory of " + className + " made nothing");
   clip->library_ = this;
-  clip->enterFirstFrame();
   return clip;
 }
 

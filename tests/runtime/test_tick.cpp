@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -144,6 +145,75 @@ TEST_F(Tick, WrapRunsFrameOneScriptAndNestedClipsAdvanceIndependently) {
   EXPECT_EQ(outer->currentFrame(), 1);  // the holder wrapped on its own
   EXPECT_EQ(outer->child<MovieClip>("prop"), prop);
   EXPECT_EQ(prop->currentFrame(), 1);
+}
+
+// A child the timeline places is on its parent when its first frame's script runs, and that
+// script runs after its parent's: at once when code made or moved the parent, in the script phase
+// when the parent's timeline moved on by itself.
+TEST_F(Tick, PlacedChildrenStartOnTheirParentAfterItsScript) {
+  // "Parent" places "Kid" from frame 2, and "Kid" places "Grand" on its first frame; "Early"
+  // places "Kid" on frame 1.
+  auto logWhere = [this](const std::string& name, int frame) {
+    return [this, name, frame](MovieClip& m) {
+      auto* parent = dynamic_cast<MovieClip*>(m.parent());
+      log.push_back(name + ":" + std::to_string(frame) + " on " +
+                    (parent       ? parent->className()
+                     : m.parent() ? "stage"
+                                  : "nothing"));
+    };
+  };
+  auto define = [&](const std::string& name, int frames, int scripted, const std::string& kid,
+                    int kidFrom) {
+    rt::ClipDef d;
+    d.className = name;
+    d.totalFrames = frames;
+    d.scripts[scripted] = logWhere(name, scripted);
+    if (!kid.empty()) {
+      rt::Placement p;
+      p.name = kid;
+      p.symbol = kid;
+      p.first = kidFrom;
+      d.placements = {p};
+    }
+    runtime.library().define(std::move(d));
+  };
+  define("Grand", 3, 1, "", 0);
+  define("Kid", 3, 1, "Grand", 1);
+  define("Parent", 3, 2, "Kid", 2);
+  define("Early", 3, 1, "Kid", 1);
+  const char enterKey = 0;
+  stage.addEventListener(Event::ENTER_FRAME, record(&enterKey, "enterFrame"));
+
+  struct Row {
+    const char* how;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+  };
+  std::shared_ptr<MovieClip> parent;
+  const Row rows[] = {
+      {"its timeline advances",
+       [&] { step(); },
+       {"enterFrame", "Parent:2 on stage", "Kid:1 on Parent", "Grand:1 on Kid"}},
+      {"code moves it",
+       [&] { parent->gotoAndStop(2); },
+       {"Parent:2 on stage", "Kid:1 on Parent", "Grand:1 on Kid"}},
+      {"code makes it",
+       [&] { stage.addChild(runtime.library().create("Early")); },
+       {"Early:1 on nothing", "Kid:1 on Early", "Grand:1 on Kid"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    parent =
+        std::static_pointer_cast<MovieClip>(stage.addChild(runtime.library().create("Parent")));
+    log.clear();
+    row.act();
+    EXPECT_EQ(log, row.expected);
+    // Started once: the next frame runs no first-frame script again.
+    log.clear();
+    step();
+    EXPECT_EQ(std::count(log.begin(), log.end(), row.expected[1]), 0);
+    stage.removeChildren();
+  }
 }
 
 TEST_F(Tick, AScriptIsSkippedWhenThePlayheadMovedAfterTheAdvance) {

@@ -46,7 +46,7 @@ int usage() {
 void advanceChildren(rt::DisplayObjectContainer& c) {
   for (const auto& child : std::vector(c.children())) {
     if (auto* mc = dynamic_cast<rt::MovieClip*>(child.get())) {
-      if (mc->advance()) mc->runCurrentFrameScript();
+      if (mc->startPending() || mc->advance()) mc->runPendingFrameScript();
     }
     if (auto* cc = dynamic_cast<rt::DisplayObjectContainer*>(child.get())) advanceChildren(*cc);
   }

@@ -1,7 +1,9 @@
 // Timeline clips: movie clips built from clip definitions written in C++. Children are placed
 // over frame spans; a child whose span covers both the old and the new frame keeps its identity
 // and state, one that starts in the new frame is made fresh. Gotos act at once: when a goto
-// returns, the new frame's children exist and its frame script has run.
+// returns, the new frame's children exist and its frame script has run. A child the timeline
+// places is on its parent before its first frame's script runs, and that script runs after its
+// parent's: at once after a goto, in the tick's script phase after an advance.
 #pragma once
 
 #include <functional>
@@ -87,9 +89,12 @@ class MovieClip : public Sprite {
   // Makes the timeline's children for frame 1 and runs its script: done once after construction
   // (Library::create does it; timeline children made by `make` get it when placed).
   void enterFirstFrame();
-  // Runs the script of the frame entered by the last advance(), unless a goto moved the playhead
-  // since. Returns whether a script ran.
+  // Runs the script of the frame entered by the last advance(), or the first frame's script of
+  // a clip the timeline placed, unless a goto moved the playhead since. Returns whether a script
+  // ran.
   bool runPendingFrameScript();
+  // Placed by a timeline as it advanced: the first frame's script waits for the script phase.
+  bool startPending() const { return startPending_; }
   // Runtime tick count when the clip was made: the tick does not advance a clip in the tick that
   // made it, so every clip shows its first frame once.
   uint64_t createdAtTick() const { return createdAtTick_; }
@@ -103,6 +108,9 @@ class MovieClip : public Sprite {
   void goTo(const FrameRef& f, bool play);
   void enterFrame(int frame, bool runScript);
   void syncChildren(int frame);
+  // Runs the waiting first-frame scripts of the timeline's children, each before its own
+  // children's.
+  void runChildStartScripts();
   void applyTransforms(int frame);
   int insertionIndex(size_t placement) const;
   std::shared_ptr<DisplayObject> makeChild(const Placement& p) const;
@@ -112,6 +120,7 @@ class MovieClip : public Sprite {
   bool playing_ = true;
   bool started_ = false;
   bool pendingScript_ = false;
+  bool startPending_ = false;
   bool syncing_ = false;
   std::map<int, FrameScript> scripts_;
   // Live instance per placement index (null when absent); a placement whose instance code took
@@ -136,6 +145,8 @@ class Library {
   // Makes an instance at frame 1 with its frame-1 children and script. Unknown names raise
   // ArgumentError.
   std::shared_ptr<MovieClip> create(const std::string& className) const;
+  // As create, but at frame 1 with nothing entered yet: a timeline places it before it starts.
+  std::shared_ptr<MovieClip> instantiate(const std::string& className) const;
   std::vector<std::string> classNames() const;
 
  private:
