@@ -33,9 +33,11 @@ void screens(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
-    // The iris closes over the old screen in ten frames; from frame 11 on the mask is empty,
-    // for long enough that a wipe held up by a pause does not show the old screen again.
-    ClipBuilder iris("(iris)", 450);
+    // The iris closes over the old screen in ten frames and then stays open on its empty frame
+    // 11. The wipe's own timeline plays on and wraps while a pause keeps the screen from
+    // removing it; the iris must not close again then, or the old screen would come back over
+    // the round and its snapshot would take the pointer.
+    ClipBuilder iris("(iris)", 11);
     iris.add(
         "disc",
         [] {
@@ -43,8 +45,11 @@ void screens(rt::Library& lib, const Art& art) {
                                              rt::Rectangle(-470, -470, 940, 940));
         },
         {tweenFrom(1, 0, 0, 1), at(10, 0, 0, 0.03)}, 1, 10);
+    rt::ClipDef irisDef = iris.build();
+    irisDef.scripts[11] = [](rt::MovieClip& c) { c.stop(); };
     ClipBuilder b("_WIPE", 450);
-    b.add("maskAnim", anonymous(share(iris)), {at(1, 350, 300)});
+    b.add("maskAnim", anonymous(std::make_shared<const rt::ClipDef>(std::move(irisDef))),
+          {at(1, 350, 300)});
     lib.define(b.build());
   }
   {

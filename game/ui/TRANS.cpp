@@ -2,6 +2,7 @@
 
 #include "G.h"
 #include "rt/display.h"
+#include "rt/timeline.h"
 #include "ui/UI.h"
 
 namespace ui {
@@ -15,7 +16,12 @@ TRANS::TRANS() : UIEntity(rt::createClip("_WIPE")) {
 }
 
 void TRANS::update() {
-  if (gfx->currentFrame() == 11) UI::_getInstance()->killTopScreen();
+  // Done on frame 11; a pause can hold the wipe past that frame while its timeline plays on
+  // (even round to frame 1), so it leaves on the first frame after the pause once its iris
+  // has opened.
+  auto iris = gfx->find<rt::MovieClip>("maskAnim");
+  bool opened = iris && iris->currentFrame() == iris->totalFrames();
+  if (gfx->currentFrame() >= 11 || opened) UI::_getInstance()->killTopScreen();
 }
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 #include "rendering/ScreenBitmap.h"
 #include "rt/headless.h"
 #include "rt/keyboard.h"
+#include "rt/render.h"
 #include "states/QuelmarrowState.h"
 #include "ui/DINER.h"
 #include "ui/ENDROUND.h"
@@ -128,6 +129,45 @@ TEST_F(RealStartup, StartButtonOpensTheRoundUnderAWipe) {
   EXPECT_EQ(started(), (Strings{"title", "gameplay1"}));
   // The wipe goes on its frame 11, about ten frames on.
   EXPECT_TRUE(host->stepUntil([&] { return stack().screens().size() == 1; }, 12));
+}
+
+// The wipe's timeline plays on under a pause while the screen that removes it on frame 11 waits.
+TEST_F(RealStartup, AWipeHeldByAPauseNeverComesBackAndLeavesWhenPlayResumes) {
+  struct Row {
+    int pausedAt, heldFor, leavesWithin;
+  } rows[] = {
+      {3, 4, 5},     // resumed before frame 11: the wipe finishes as usual
+      {6, 40, 1},    // resumed past frame 11
+      {8, 445, 1},   // resumed after the timeline came round to its first frames
+      {10, 900, 1},  // held for two turns of the timeline
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "paused at " << r.pausedAt << " for " << r.heldFor);
+    TearDown();
+    boot(true);
+    host->step();
+    clickChild(stack().mainUI()->gfx, "btn_start");
+    host->step();
+    auto wipe = stack().topUI();
+    ASSERT_NE(dynamic_cast<ui::TRANS*>(wipe.get()), nullptr);
+    ASSERT_TRUE(host->stepUntil([&] { return wipe->gfx->currentFrame() == r.pausedAt; }, 12));
+    G::togglePause();
+    ASSERT_TRUE(G::paused);
+    auto iris = wipe->gfx->child<rt::MovieClip>("maskAnim");
+    bool opened = false;
+    for (int f = 0; f < r.heldFor; ++f) {
+      host->step();
+      opened = opened || wipe->gfx->currentFrame() >= 11;
+      if (!opened) continue;
+      // the old screen stays away and nothing of the wipe takes the pointer
+      ASSERT_EQ(iris->numChildren(), 0) << "frame " << f;
+      auto target = rt::hitTest(host->runtime().stage(), 350, 300);
+      ASSERT_FALSE(wipe->gfx->contains(target.get())) << "frame " << f;
+    }
+    G::togglePause();
+    EXPECT_TRUE(host->stepUntil([&] { return stack().screens().size() == 1; }, r.leavesWithin));
+    EXPECT_NE(dynamic_cast<ui::DINER*>(stack().mainUI().get()), nullptr);
+  }
 }
 
 TEST_F(RealStartup, PausedRoundClosingAndNormalFrames) {
