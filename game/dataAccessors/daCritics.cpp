@@ -63,19 +63,24 @@ std::vector<std::shared_ptr<daCritic>> daCritics::_populateCritics(const rt::Xml
   bool anyOrdinary = false;
 
   for (const pugi::xml_node& record : xml.records()) {
+    // Read with the format's defaults where that still plays; refused where it would not.
     RecordCheck check(xml, record, "critic");
-    check.requireNumber("type");
-    check.requireText("name");
-    check.requireNumber("leeway");
-    check.requireNumber("tipPercent");
-    check.requirePresent("voice");
+    check.integer("type");
+    check.text("name");
+    check.text("description");
+    for (const char* field :
+         {"favoriteFoodType", "reviledFoodType", "donenessPreferance", "leeway", "tipPercent"}) {
+      check.integer(field);
+    }
+    check.present("voice", "no remarks");
 
     _critic = std::make_shared<daCritic>(record);
+    // The visitor's face plays labels named after the gender: any other would stop the round.
     if (_critic->gender() != "male" && _critic->gender() != "female") {
       check.fail("gender", "must be \"male\" or \"female\", not \"" + _critic->gender() + "\"");
     }
     if (_critic->type() == 0) {
-      check.requireNumber("round");
+      check.integer("round");
       if (_critic->round() < 1) check.fail("round", "must be at least 1");
       anyOrdinary = true;
     }

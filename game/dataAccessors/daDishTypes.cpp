@@ -25,7 +25,8 @@ std::vector<std::shared_ptr<daDishType>> daDishTypes::_populateDishTypes(
   std::vector<std::shared_ptr<daDishType>> list;
   for (const pugi::xml_node& record : xml.records()) {
     RecordCheck check(xml, record, "dish type");
-    check.requireNumber("doneness");
+    check.text("name");
+    check.integer("doneness");
     _dishType = std::make_shared<daDishType>(record);
     list.push_back(_dishType);
   }

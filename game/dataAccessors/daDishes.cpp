@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "G.h"
+#include "data/ImageAssets.h"
 #include "dataAccessors/RecordCheck.h"
 #include "dataAccessors/daDishTypes.h"
 #include "rt/runtime.h"
@@ -45,20 +46,26 @@ std::vector<std::shared_ptr<daDish>> daDishes::_populateDishes(const rt::XmlDocu
   std::vector<std::shared_ptr<daDish>> list;
 
   for (const pugi::xml_node& record : xml.records()) {
+    // Read with the format's defaults where that still plays; refused where it would not.
     RecordCheck check(xml, record, "dish");
-    check.requireNumber("type");
-    check.requireNumber("round");
-    check.requireText("name");
-    check.requireNumber("donenessMod");
-    check.requireNumber("price");
-    check.requirePresent("feedback");
+    check.integer("type");
+    check.integer("round");
+    check.text("name");
+    check.real("donenessMod");
+    check.real("price");
 
     _dish = std::make_shared<daDish>(record);
     if (!daDishTypes::getDishTypeById(_dish->type())) {
       check.fail("type", "no dish type has id " + std::to_string(_dish->type()));
     }
     if (_dish->round() < 1) check.fail("round", "must be at least 1");
-    if (!std::isfinite(_dish->price())) check.fail("price", "must be finite");
+    if (!data::ImageAssets::get(_dish->nameC())) {
+      check.fail("name", "\"" + _dish->name() + "\" has no picture (" + _dish->nameC() + ")");
+    }
+    // A price that is no number would make the buzz no number, and the round would never end.
+    if (!std::isfinite(_dish->price())) {
+      check.fail("price", "\"" + rt::xmlChildText(record, "price") + "\" is not a finite number");
+    }
     if (_dish->feedback().size() < 6) {
       check.fail("feedback", "needs six remarks separated by \",\", has " +
                                  std::to_string(_dish->feedback().size()));

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,8 +75,8 @@ TEST_F(DataLoaders, RecordsConvertTheirValues) {
         <feedback>a, b,c,d,e,f</feedback>
         <particles>MEAT, BONES</particles>
       </dish>)" +
-      dish("8", "1", "Soup Du Jour", "<particles/>", "2") + dish("9", "1", "Plain Rice", "") +
-      dish("10", "1", "Fish Head", "<particles>,FISH</particles>")));
+      dish("8", "1", "Clam Chowder", "<particles/>", "2") + dish("9", "1", "Fried Rice", "") +
+      dish("10", "1", "Chicken Head", "<particles>,FISH</particles>")));
 
   std::shared_ptr<daDish> d = daDishes::getDishById(7);
   ASSERT_TRUE(d);
@@ -95,7 +97,7 @@ TEST_F(DataLoaders, RecordsConvertTheirValues) {
   for (int32_t id : {8, 9, 10}) {
     EXPECT_EQ(daDishes::getParticles(id), std::vector<std::string>{"VEGGIES"}) << id;
   }
-  EXPECT_EQ(daDishes::getName(8), "Soup Du Jour");
+  EXPECT_EQ(daDishes::getName(8), "Clam Chowder");
   EXPECT_EQ(daDishes::getFeedback(8, 0), "Raw!");
   EXPECT_EQ(daDishes::getDishById(99), nullptr);
   EXPECT_EQ(daDishes::getName(99), "");
@@ -115,8 +117,8 @@ TEST_F(DataLoaders, RecordsConvertTheirValues) {
 }
 
 TEST_F(DataLoaders, RoundTablesRunFromTheFirstRoundTo100) {
-  const std::string dishes = doc(dish("1", "1", "A") + dish("2", "3", "B") + dish("3", "100", "C") +
-                                 dish("4", "101", "D"));
+  const std::string dishes = doc(dish("1", "1", "Snakes") + dish("2", "3", "Bear Ears") +
+                                 dish("3", "100", "Lard Bubble") + dish("4", "101", "Snakes"));
   // Loading twice, as two rounds do, must not double any entry.
   daDishes first(dishes);
   daDishes second(dishes);
@@ -147,8 +149,8 @@ TEST_F(DataLoaders, RoundTablesRunFromTheFirstRoundTo100) {
 }
 
 TEST_F(DataLoaders, DuplicateIdsFindTheLastDishAndTheFirstCritic) {
-  daDishes dishes(doc(dish("5", "1", "Early") + dish("5", "1", "Late")));
-  EXPECT_EQ(daDishes::getDishById(5)->name(), "Late");
+  daDishes dishes(doc(dish("5", "1", "Bagel") + dish("5", "1", "Yogurt Parfait")));
+  EXPECT_EQ(daDishes::getDishById(5)->name(), "Yogurt Parfait");
   EXPECT_EQ(daDishTypes::getDishTypeById(2)->name(), "Soup");
   EXPECT_EQ(daDishTypes::getDishTypeDonenessById(2), 60);
   EXPECT_EQ(daDishTypes::getDishTypeById(9), nullptr);
@@ -161,7 +163,8 @@ TEST_F(DataLoaders, DuplicateIdsFindTheLastDishAndTheFirstCritic) {
 }
 
 TEST_F(DataLoaders, DishDrawUsesTheCurrentRound) {
-  daDishes dishes(doc(dish("1", "1", "A") + dish("2", "2", "B") + dish("3", "100", "C")));
+  daDishes dishes(doc(dish("1", "1", "Snakes") + dish("2", "2", "Bear Ears") +
+                      dish("3", "100", "Lard Bubble")));
   struct Row {
     int32_t round;
     double r;
@@ -251,7 +254,7 @@ TEST_F(DataLoaders, HealthInspectorDraw) {
 }
 
 TEST_F(DataLoaders, BrokenDocumentsAreRefusedByName) {
-  const std::string good = doc(dish("1", "1", "A"));
+  const std::string good = doc(dish("1", "1", "Snakes"));
   daDishes loaded(good);
   struct Row {
     std::string text;
@@ -259,26 +262,26 @@ TEST_F(DataLoaders, BrokenDocumentsAreRefusedByName) {
   };
   const Row rows[] = {
       {"<root><dish id=\"1\">\n<type>1</type></root>", {"dishes.xml:2:"}},
-      {doc(dish("4", "1", "A", "", "3")), {"dishes.xml:2:", "dish 4", "\"type\"", "3"}},
-      {doc(dish("4", "0", "A")), {"dish 4", "\"round\""}},
-      {doc(dish("4", "x", "A")), {"dish 4", "\"round\"", "not a number"}},
-      {doc(dish("4", "1", "")), {"dish 4", "\"name\""}},
-      {doc("<dish><type>1</type></dish>"), {"dishes.xml:2:", "no \"id\""}},
-      {doc("<dish id=\"abc\"/>"), {"\"abc\" is not a number"}},
-      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>A</name><donenessMod>1</donenessMod>
+      {doc(dish("4", "1", "Snakes", "", "3")), {"dishes.xml:2:", "dish 4", "\"type\"", "3"}},
+      {doc(dish("4", "0", "Snakes")), {"dish 4", "\"round\"", "at least 1"}},
+      // no number reads as 0, which is no round
+      {doc(dish("4", "x", "Snakes")), {"dish 4", "\"round\"", "at least 1"}},
+      {doc(dish("4", "1", "")), {"dish 4", "\"name\"", "no picture"}},
+      {doc(dish("4", "1", "Soup Du Jour")), {"dish 4", "\"name\"", "no picture", "SOUP_DU_JOUR"}},
+      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>Snakes</name><donenessMod>1</donenessMod>
            <price>cheap</price><feedback>a,b,c,d,e,f</feedback></dish>)"),
        {"dishes.xml:3:", "dish 4", "\"price\"", "cheap"}},
-      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>A</name><donenessMod>1</donenessMod>
+      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>Snakes</name><donenessMod>1</donenessMod>
            <price>Infinity</price><feedback>a,b,c,d,e,f</feedback></dish>)"),
        {"dish 4", "\"price\"", "finite"}},
-      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>A</name><donenessMod>1</donenessMod>
+      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>Snakes</name><donenessMod>1</donenessMod>
            <price>2</price><feedback>a,b,c,d,e</feedback></dish>)"),
        {"dish 4", "\"feedback\"", "has 5"}},
-      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>A</name>
-           <price>2</price><feedback>a,b,c,d,e,f</feedback></dish>)"),
-       {"dish 4", "\"donenessMod\"", "missing"}},
-      {doc(dish("4", "1", "A", "<particles>MEAT,</particles>")), {"dish 4", "\"particles\""}},
-      {doc(dish("4", "2", "A")), {"dishes.xml:1:", "round 1"}},
+      {doc(R"(<dish id="4"><type>1</type><round>1</round><name>Snakes</name><donenessMod>1</donenessMod>
+           <price>2</price></dish>)"),
+       {"dish 4", "\"feedback\"", "has 1"}},
+      {doc(dish("4", "1", "Snakes", "<particles>MEAT,</particles>")), {"dish 4", "\"particles\""}},
+      {doc(dish("4", "2", "Snakes")), {"dishes.xml:1:", "round 1"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -298,14 +301,7 @@ TEST_F(DataLoaders, BrokenDocumentsAreRefusedByName) {
   const Row criticRows[] = {
       {doc(critic("6", "1", "0", "", "Male")), {"critics.xml:2:", "critic 6", "\"gender\""}},
       {doc(critic("6", "0", "0")), {"critic 6", "\"round\""}},
-      {doc(critic("6", "1", "zero")), {"critic 6", "\"type\""}},
       {doc(critic("6", "1", "1")), {"critics.xml:1:", "ordinary critic"}},
-      {doc("<critic id=\"6\"><round>1</round><type>0</type><name>N</name><gender>male</gender>"
-           "<tipPercent>5</tipPercent><voice/></critic>"),
-       {"critic 6", "\"leeway\"", "missing"}},
-      {doc("<critic id=\"6\"><round>1</round><type>0</type><name>N</name><gender>male</gender>"
-           "<leeway>5</leeway><tipPercent>5</tipPercent></critic>"),
-       {"critic 6", "\"voice\""}},
   };
   daCritics goodCritics(doc(critic("1", "1", "0")));
   for (const Row& row : criticRows) {
@@ -323,8 +319,122 @@ TEST_F(DataLoaders, BrokenDocumentsAreRefusedByName) {
   // An inspector needs no round.
   daCritics inspector(doc(critic("1", "1", "0") + critic("2", "", "1")));
   EXPECT_EQ(daCritics::getCriticById(2)->round(), 0);
+}
 
-  EXPECT_THROW(daDishTypes("<t><type id=\"1\"><name>X</name></type></t>"), rt::Error);
+// Documents written for the game may leave out what the format reads as 0 or "": such a field is
+// read so, with one warning naming the document, the line, the record and the field.
+TEST_F(DataLoaders, FieldsLeftOutOrNoNumberReadAsTheirDefaultsWithOneWarningEach) {
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  const Fields typeFields = {{"name", "Grill"}, {"doneness", "75"}};
+  const Fields dishFields = {{"type", "1"},        {"round", "1"}, {"name", "Snakes"},
+                             {"donenessMod", "1"}, {"price", "5"}, {"feedback", kSixRemarks}};
+  const Fields criticFields = {{"round", "1"},
+                               {"type", "0"},
+                               {"name", "Pat"},
+                               {"gender", "male"},
+                               {"description", "Eats."},
+                               {"favoriteFoodType", "1"},
+                               {"reviledFoodType", "2"},
+                               {"donenessPreferance", "50"},
+                               {"leeway", "10"},
+                               {"tipPercent", "20"},
+                               {"voice", ""}};
+  // One record on the document's second line, with `field` left out (no value) or changed.
+  auto record = [](const std::string& tag, const Fields& fields, const std::string& field,
+                   const std::optional<std::string>& value) {
+    std::string r = "<" + tag;
+    if (field != "id")
+      r += " id=\"4\"";
+    else if (value)
+      r += " id=\"" + *value + "\"";
+    r += ">";
+    for (const auto& [name, text] : fields) {
+      if (name == field && !value) continue;
+      r += "<" + name + ">" + (name == field ? *value : text) + "</" + name + ">";
+    }
+    return doc(r + "</" + tag + ">");
+  };
+  enum Loader { Types, Dishes, Critics };
+  struct Row {
+    Loader loader;
+    std::string field;
+    std::optional<std::string> value;  // none: left out
+    std::string warning;
+    std::function<bool()> readAs;
+  };
+  auto critic4 = [] { return daCritics::getCriticById(4); };
+  const Row rows[] = {
+      {Types, "name", std::nullopt,
+       "data/dishTypes.xml:2: warning: dish type 4, field \"name\": missing, read as \"\"",
+       [] { return daDishTypes::getDishTypeNameById(4).empty(); }},
+      {Types, "doneness", "hot",
+       "data/dishTypes.xml:2: warning: dish type 4, field \"doneness\": \"hot\" is not a number, "
+       "read as 0",
+       [] { return daDishTypes::getDishTypeDonenessById(4) == 0; }},
+      {Dishes, "id", std::nullopt,
+       "data/dishes.xml:2: warning: dish, field \"id\": no \"id\" attribute, read as 0",
+       [] { return daDishes::getDishById(0) != nullptr; }},
+      {Dishes, "id", "four",
+       "data/dishes.xml:2: warning: dish four, field \"id\": \"four\" is not a number, read as 0",
+       [] { return daDishes::getDishById(0) != nullptr; }},
+      {Dishes, "donenessMod", std::nullopt,
+       "data/dishes.xml:2: warning: dish 4, field \"donenessMod\": missing, read as 0",
+       [] { return daDishes::getDishById(4)->suggestedDoneness() == 0; }},
+      {Dishes, "donenessMod", "done",
+       "data/dishes.xml:2: warning: dish 4, field \"donenessMod\": \"done\" is not a number, read "
+       "as NaN",
+       [] {
+         return std::isnan(daDishes::getDonenessMod(4)) &&
+                daDishes::getDishById(4)->suggestedDoneness() == 0;
+       }},
+      {Dishes, "price", "", "data/dishes.xml:2: warning: dish 4, field \"price\": empty, read as 0",
+       [] { return daDishes::getDishById(4)->price() == 0; }},
+      {Critics, "type", "zero",
+       "data/critics.xml:2: warning: critic 4, field \"type\": \"zero\" is not a number, read as 0",
+       [&] { return critic4()->type() == 0; }},
+      {Critics, "name", std::nullopt,
+       "data/critics.xml:2: warning: critic 4, field \"name\": missing, read as \"\"",
+       [&] { return critic4()->name().empty(); }},
+      {Critics, "description", std::nullopt,
+       "data/critics.xml:2: warning: critic 4, field \"description\": missing, read as \"\"",
+       [&] { return critic4()->description().empty(); }},
+      {Critics, "leeway", std::nullopt,
+       "data/critics.xml:2: warning: critic 4, field \"leeway\": missing, read as 0",
+       [&] { return critic4()->leeway() == 0; }},
+      {Critics, "tipPercent", "lots",
+       "data/critics.xml:2: warning: critic 4, field \"tipPercent\": \"lots\" is not a number, "
+       "read as 0",
+       [&] { return critic4()->tipPercent() == 0; }},
+      {Critics, "donenessPreferance", std::nullopt,
+       "data/critics.xml:2: warning: critic 4, field \"donenessPreferance\": missing, read as 0",
+       [&] { return critic4()->donenessPreferance() == 0; }},
+      {Critics, "voice", std::nullopt,
+       "data/critics.xml:2: warning: critic 4, field \"voice\": missing, read as no remarks",
+       [&] { return critic4()->goodQuotes().empty() && critic4()->personalQuotes().empty(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.warning);
+    runtime.runtime().log().clear();
+    switch (row.loader) {
+      case Types:
+        ASSERT_NO_THROW(daDishTypes(record("type", typeFields, row.field, row.value)));
+        break;
+      case Dishes:
+        ASSERT_NO_THROW(daDishes(record("dish", dishFields, row.field, row.value)));
+        break;
+      case Critics:
+        ASSERT_NO_THROW(daCritics(record("critic", criticFields, row.field, row.value)));
+        break;
+    }
+    EXPECT_EQ(runtime.runtime().log().lines(), std::vector<std::string>{row.warning});
+    EXPECT_TRUE(row.readAs());
+    daDishTypes types(kTypes);
+  }
+  // A complete record warns of nothing.
+  runtime.runtime().log().clear();
+  daDishes dishes(record("dish", dishFields, "", std::nullopt));
+  daCritics critics(record("critic", criticFields, "", std::nullopt));
+  EXPECT_TRUE(runtime.runtime().log().lines().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ TEST(ShippedDocuments, LoadAndJudgeEveryDish) {
   daDishTypes types;
   daDishes dishes;
   daCritics critics;
+  // every field written out: nothing read with a default
+  EXPECT_EQ(runtime.runtime().log().lines(), std::vector<std::string>{});
 
   ASSERT_EQ(daDishes::dishesList().size(), 98u);
   EXPECT_FALSE(daDishes::dishesAllowablePerRound().at("round1").empty());
