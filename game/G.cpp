@@ -84,12 +84,16 @@ void G::load() {
     collection.clear();
     return;
   }
-  // A damaged collection (not a list of texts) starts the game with an empty one.
   collection.clear();
-  if (it->is_array()) {
-    for (const auto& entry : *it)
-      if (entry.is_string()) collection.push_back(entry.get<std::string>());
+  bool texts = it->is_array();
+  for (size_t i = 0; texts && i < it->size(); ++i) texts = (*it)[i].is_string();
+  if (!texts) {
+    // Not a list of texts: a damaged save, kept aside whole rather than trimmed; the game starts
+    // as on a first run.
+    savedGame->setAside("\"collection\" is not a list of texts");
+    return;
   }
+  for (const auto& entry : *it) collection.push_back(entry.get<std::string>());
   // The scripting language's truth: false, null, 0 and "" are false; every other number and
   // text, every object and every list (an empty one too) is true.
   auto tut = data.find("tutPlayed");

@@ -29,6 +29,28 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
+// The one damaged save kept aside, or an empty path.
+fs::path keptAside() {
+  fs::path found;
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(root))
+    if (entry.path().extension() == ".corrupt") {
+      found = entry.path();
+      ++n;
+    }
+  return n == 1 ? found : fs::path();
+}
+
+// A collection the game can use: none, null, or a list of texts.
+bool usableCollection(const nlohmann::json& save) {
+  auto it = save.find("collection");
+  if (it == save.end() || it->is_null()) return true;
+  if (!it->is_array()) return false;
+  for (const auto& entry : *it)
+    if (!entry.is_string()) return false;
+  return true;
+}
+
 void cleanRoot() {
   for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
 }
@@ -57,7 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cleanRoot();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const fs::path file = root / "QM_SAVE.json";
-  const fs::path aside = root / "QM_SAVE.corrupt";
   std::ofstream(file, std::ios::binary) << bytes;
 
   // A fresh start: nothing of the last input is cached.
@@ -66,14 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   G::load();
   FUZZ_CHECK(G::savedGame && G::savedGame->data().is_object());
 
-  // Only a JSON object stays in place; anything else, and whatever else the reader refuses, is
-  // kept aside as it was.
+  // Only a JSON object with a usable collection stays in place; anything else, and whatever
+  // else the reader refuses, is kept aside as it was. Saving stays on either way.
   auto parsed = nlohmann::json::parse(bytes, nullptr, false);
-  const bool object = !parsed.is_discarded() && parsed.is_object();
+  const bool usable = !parsed.is_discarded() && parsed.is_object() && usableCollection(parsed);
+  FUZZ_CHECK(G::savedGame->savingOff().empty());
   if (fs::exists(file)) {
-    FUZZ_CHECK(object && !fs::exists(aside));
+    FUZZ_CHECK(usable && keptAside().empty());
   } else {
-    FUZZ_CHECK(fs::exists(aside) && readFile(aside) == bytes);
+    const fs::path aside = keptAside();
+    FUZZ_CHECK(!aside.empty() && readFile(aside) == bytes);
     FUZZ_CHECK(G::savedGame->data().empty() && G::collection.empty());
   }
 

@@ -36,6 +36,17 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// The damaged saves kept aside in a folder.
+std::vector<std::filesystem::path> keptAside(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("QM_SAVE.") && name.ends_with(".corrupt")) out.push_back(e.path());
+  }
+  return out;
+}
+
 TEST(Globals, NextRoundTable) {
   struct Row {
     int32_t from;
@@ -129,15 +140,11 @@ TEST(Globals, LoadTable) {
       // Without a collection the tutorial flag is not read.
       {"no collection", R"({"tutPlayed":true})", {}, false, false},
       {"null collection", R"({"collection":null,"tutPlayed":true})", {}, false, false},
-      // Damaged values: the game starts with what it can use.
-      {"collection not a list", R"({"collection":5,"tutPlayed":true})", {}, std::nullopt, false},
-      {"collection a text", R"({"collection":"A","tutPlayed":true})", {}, std::nullopt, false},
-      {"stray entries",
-       R"({"collection":["A",3,null,"B"],"tutPlayed":true})",
-       {"A", "B"},
-       true,
-       false},
-      // Unreadable files are kept aside for a human and the game starts clean.
+      // Unreadable files, and files holding a collection that is not a list of texts, are kept
+      // aside whole for a human and the game starts clean, the tutorial flag unread.
+      {"collection not a list", R"({"collection":5,"tutPlayed":true})", {}, false, true},
+      {"collection a text", R"({"collection":"A","tutPlayed":true})", {}, false, true},
+      {"stray entries", R"({"collection":["A",3,null,"B"],"tutPlayed":true})", {}, false, true},
       {"truncated", R"({"collection":["A","B)", {}, false, true},
       {"not json", "hello", {}, false, true},
       {"a list at the top", R"(["A"])", {}, false, true},
@@ -155,10 +162,10 @@ TEST(Globals, LoadTable) {
     if (r.tutorial) {
       EXPECT_EQ(G::tutorialPlayed, *r.tutorial);
     }
-    const auto aside = world.saveFile().parent_path() / "QM_SAVE.corrupt";
-    EXPECT_EQ(std::filesystem::exists(aside), r.keptAside);
+    const auto aside = keptAside(world.saveFile().parent_path());
+    ASSERT_EQ(aside.size(), r.keptAside ? 1u : 0u);
     if (r.keptAside) {
-      EXPECT_EQ(readFile(aside), *r.file);
+      EXPECT_EQ(readFile(aside[0]), *r.file);
       EXPECT_FALSE(std::filesystem::exists(world.saveFile()));
     }
     // The game plays on and its next save is a good file.
@@ -202,12 +209,12 @@ TEST(Globals, SaveWritesTheCollectionAndTutorialFlagAndRoundTrips) {
 
 TEST(Globals, SaveKeepsOtherKeysOfTheStoredObject) {
   gametest::GameWorld world;
-  writeFile(world.saveFile(), R"({"collection":7,"tutPlayed":true,"other":{"x":1}})");
+  writeFile(world.saveFile(), R"({"collection":["A"],"tutPlayed":true,"other":{"x":1}})");
   G::load();
   G::save();
   auto saved = nlohmann::json::parse(readFile(world.saveFile()));
   EXPECT_EQ(saved["other"], nlohmann::json::parse(R"({"x":1})"));
-  EXPECT_EQ(saved["collection"], nlohmann::json::array());
+  EXPECT_EQ(saved["collection"], nlohmann::json::parse(R"(["A"])"));
 }
 
 TEST(Globals, TogglePause) {

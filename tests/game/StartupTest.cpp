@@ -137,7 +137,11 @@ TEST_F(StartupTest, DamagedSaveStillStartsTheGame) {
   EXPECT_TRUE(G::collection.empty());
   EXPECT_FALSE(G::tutorialPlayed);
   ASSERT_EQ(stack().screens().size(), 1u);
-  EXPECT_TRUE(std::filesystem::exists(world.saveFile().parent_path() / "QM_SAVE.corrupt"));
+  EXPECT_FALSE(std::filesystem::exists(world.saveFile()));
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(world.saveFile().parent_path()))
+    aside += e.path().extension() == ".corrupt";
+  EXPECT_EQ(aside, 1);
 }
 
 TEST_F(StartupTest, TheThreeKindsOfFrame) {

@@ -1,9 +1,17 @@
 // Saved state: round trip, missing and broken files, and a write interrupted at any point.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "rt/runtime.h"
@@ -20,6 +28,21 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
+// The damaged saves kept aside in a folder, oldest name first.
+std::vector<fs::path> keptAside(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("QM_SAVE.") && name.ends_with(".corrupt")) out.push_back(e.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +53,7 @@ class StorageTest : public ::testing::Test {
   }
   void TearDown() override {
     rt::SharedObject::setBeforeRenameHook(nullptr);
+    rt::SharedObject::setFaultHook(nullptr);
     rt::SharedObject::setRoot({});
     fs::remove_all(root);
   }
@@ -77,6 +101,8 @@ TEST_F(StorageTest, UnreadableFilesAreKeptAsideAndLoggedOnce) {
       {"not an object", "[1, 2, 3]"},
       {"nested too deep", "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
+  // Each damaged save is kept, none written over the one before.
+  std::vector<std::string> kept;
   for (const auto& [what, content] : cases) {
     SCOPED_TRACE(what);
     runtime.log().clear();
@@ -84,11 +110,234 @@ TEST_F(StorageTest, UnreadableFilesAreKeptAsideAndLoggedOnce) {
     auto so = reopen();
     EXPECT_TRUE(so->data().is_object());
     EXPECT_TRUE(so->data().empty());
+    EXPECT_TRUE(so->savingOff().empty());
     EXPECT_FALSE(fs::exists(root / "QM_SAVE.json"));
-    EXPECT_EQ(readFile(root / "QM_SAVE.corrupt"), content);
-    EXPECT_EQ(runtime.log().lines().size(), 1u);
+    kept.push_back(content);
+    const auto aside = keptAside(root);
+    ASSERT_EQ(aside.size(), kept.size());
+    std::vector<std::string> contents;
+    for (const auto& p : aside) contents.push_back(readFile(p));
+    EXPECT_TRUE(std::is_permutation(contents.begin(), contents.end(), kept.begin()));
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    EXPECT_TRUE(contains(runtime.log().lines()[0], "kept aside as QM_SAVE."));
     reopen();  // the broken file is out of the way: nothing more to say
     EXPECT_EQ(runtime.log().lines().size(), 1u);
+  }
+}
+
+TEST_F(StorageTest, OnlyARegularFileOfASaneSizeIsRead) {
+  // What the path names may be anything; nothing but a regular file is read, and never past
+  // the cap. The rest is kept aside as it is (a link stays a link) and the game starts clean.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type kept;
+  };
+  const std::vector<Case> cases = {
+      {"link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       fs::file_type::symlink},
+      {"fifo nobody writes to", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       fs::file_type::fifo},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, fs::file_type::directory},
+      {"loop of links", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       fs::file_type::symlink},
+      {"good JSON past the cap",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         out << "{\"collection\": []}";
+         const std::string blanks(1 << 20, ' ');
+         for (std::uintmax_t n = 0; n <= rt::SharedObject::kMaxBytes; n += blanks.size())
+           out << blanks;
+       },
+       fs::file_type::regular},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    runtime.log().clear();
+    c.make(root / "QM_SAVE.json");
+
+    auto so = reopen();
+    EXPECT_TRUE(so->data().empty());
+    EXPECT_TRUE(so->savingOff().empty());
+    EXPECT_EQ(fs::symlink_status(root / "QM_SAVE.json").type(), fs::file_type::not_found);
+    const auto aside = keptAside(root);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(aside[0]).type(), c.kept);
+    EXPECT_EQ(runtime.log().lines().size(), 1u);
+    so->data()["collection"] = {"I_BREAD"};
+    EXPECT_EQ(so->flush(), "flushed");
+    EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_BREAD"}));
+  }
+}
+
+TEST_F(StorageTest, ALinkPlantedAtTheTemporaryNameIsNotWrittenThrough) {
+  const fs::path victim = root / "victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, root / "QM_SAVE.json.tmp");
+  auto so = reopen();
+  so->data()["collection"] = {"I_BREAD"};
+  EXPECT_EQ(so->flush(), "flushed");
+  EXPECT_EQ(readFile(victim), "precious");
+  EXPECT_EQ(fs::symlink_status(root / "QM_SAVE.json").type(), fs::file_type::regular);
+  EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_BREAD"}));
+}
+
+// Makes every new file descriptor fail with EMFILE while it lives: the save exists but cannot
+// be opened, even for root.
+class NoFreeDescriptors {
+ public:
+  NoFreeDescriptors() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowest);
+    rlimit tight = saved_;
+    tight.rlim_cur = rlim_t(lowest);
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(StorageTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+  // Root reads through permission bits, so the open is made to fail for real in other ways: no
+  // free descriptor, and a file whose read fails (a link to this process's memory, which reads
+  // as an I/O error at offset 0). Permission bits are tried too when not root.
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::function<std::shared_ptr<rt::SharedObject>()> open;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {"no free descriptor",
+       [](const fs::path& p) { std::ofstream(p) << R"({"collection":["I_OLD"]})"; },
+       [this] {
+         NoFreeDescriptors limit;
+         return reopen();
+       },
+       "Too many open files"},
+      {"read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+       [this] { return reopen(); }, "Input/output error"},
+  };
+  if (::geteuid() != 0)
+    cases.push_back({"no permission",
+                     [](const fs::path& p) {
+                       std::ofstream(p) << R"({"collection":["I_OLD"]})";
+                       fs::permissions(p, fs::perms::none);
+                     },
+                     [this] { return reopen(); }, "Permission denied"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    runtime.log().clear();
+    const fs::path file = root / "QM_SAVE.json";
+    c.make(file);
+    const auto before = fs::symlink_status(file).type();
+    const std::string bytes = before == fs::file_type::regular ? readFile(file) : "";
+
+    testing::internal::CaptureStderr();
+    auto so = c.open();
+    EXPECT_TRUE(so->data().empty());
+    EXPECT_FALSE(so->savingOff().empty());
+    // Said once, naming the file and the reason, in the log and on standard error.
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    const std::string line = runtime.log().lines()[0];
+    EXPECT_TRUE(contains(line, file.string())) << line;
+    EXPECT_TRUE(contains(line, c.reason)) << line;
+    so->data()["collection"] = {"I_NEW"};
+    EXPECT_EQ(so->flush(), "failed");
+    EXPECT_EQ(so->flush(), "failed");
+    so->clear();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + "\n");
+    EXPECT_EQ(runtime.log().lines().size(), 1u);
+
+    // Nothing touched it: not written over, not removed, not set aside.
+    EXPECT_EQ(fs::symlink_status(file).type(), before);
+    if (before == fs::file_type::regular) {
+      EXPECT_EQ(readFile(file), bytes);
+    }
+    EXPECT_TRUE(keptAside(root).empty());
+    EXPECT_FALSE(fs::exists(root / "QM_SAVE.json.tmp"));
+  }
+}
+
+TEST_F(StorageTest, FailuresAreReportedWithTheirOwnErrors) {
+  // Faults a test cannot cause for real here (a full disk, a rename the file system refuses)
+  // are injected at the storage seam; the message carries the error of the step that failed.
+  using Step = rt::SharedObject::Step;
+  {
+    auto so = reopen();
+    so->data()["collection"] = {"I_OLD"};
+    ASSERT_EQ(so->flush(), "flushed");
+  }
+  const std::string saved = readFile(root / "QM_SAVE.json");
+  for (auto [step, err] : {std::pair{Step::Write, ENOSPC}, std::pair{Step::Rename, EXDEV}}) {
+    SCOPED_TRACE(std::strerror(err));
+    runtime.log().clear();
+    rt::SharedObject::setFaultHook([step, err](Step s) { return s == step ? err : 0; });
+    auto so = reopen();
+    so->data()["collection"] = {"I_NEW"};
+    EXPECT_EQ(so->flush(), "failed");
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    EXPECT_TRUE(contains(runtime.log().lines()[0], std::strerror(err))) << runtime.log().lines()[0];
+    EXPECT_EQ(readFile(root / "QM_SAVE.json"), saved);
+    EXPECT_FALSE(fs::exists(root / "QM_SAVE.json.tmp"));
+    rt::SharedObject::setFaultHook(nullptr);
+  }
+
+  // A damaged save that cannot be kept aside is not claimed kept, and not written over.
+  std::ofstream(root / "QM_SAVE.json") << "{\"collection\": [";
+  runtime.log().clear();
+  rt::SharedObject::setFaultHook([](Step s) { return s == Step::SetAside ? EACCES : 0; });
+  testing::internal::CaptureStderr();
+  auto so = reopen();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(runtime.log().lines().size(), 1u);
+  const std::string line = runtime.log().lines()[0];
+  EXPECT_FALSE(contains(line, "kept aside as")) << line;
+  EXPECT_TRUE(contains(line, std::strerror(EACCES))) << line;
+  EXPECT_EQ(err, line + "\n");
+  EXPECT_EQ(so->flush(), "failed");
+  EXPECT_EQ(readFile(root / "QM_SAVE.json"), "{\"collection\": [");
+}
+
+TEST_F(StorageTest, NoFolderForSavesMeansNoSaving) {
+  // The host found no folder at all, or the folder cannot be made (its place is taken by a
+  // file): the data lives in memory, every flush fails, and the player is told once.
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"no folder found",
+       [] { rt::SharedObject::setNoSaving("no per-user data folder (HOME unset)"); }, "HOME unset"},
+      {"a file where the folder goes",
+       [this] {
+         std::ofstream(root / "taken") << "x";
+         rt::SharedObject::setRoot(root / "taken" / "saves");
+       },
+       "taken"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runtime.log().clear();
+    testing::internal::CaptureStderr();
+    c.setUp();
+    auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+    rt::SharedObject::getLocal("QM_SAVE", "/other");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GE(runtime.log().lines().size(), 1u);
+    const std::string line = runtime.log().lines()[0];
+    EXPECT_TRUE(contains(line, c.said)) << line;
+    EXPECT_TRUE(contains(line, "progress will not be saved")) << line;
+    EXPECT_TRUE(contains(err, line)) << err;
+    so->data()["collection"] = {"I_BREAD"};
+    EXPECT_EQ(so->flush(), "failed");
+    EXPECT_EQ(so->data()["collection"], nlohmann::json({"I_BREAD"}));
   }
 }
 

@@ -1,10 +1,14 @@
 // Saved state: a named object whose data persists as one JSON file,
-// <root>/<localPath>/<name>.json. Writes are atomic (temporary file, fsync, rename, fsync of the
-// folder), so a crash leaves the old file or the new one, never a broken one. A missing file
-// reads as empty data; an unreadable one is kept aside as <name>.corrupt, logged once, and reads
-// as empty data too.
+// <root>/<localPath>/<name>.json. Writes are atomic (a fresh temporary file, fsync, rename, fsync
+// of the folder), so a crash leaves the old file or the new one, never a broken one.
+// Reading: a missing file reads as empty data. A damaged one (not a regular file, over the size
+// cap, not a JSON object, or refused by the program through setAside) is kept aside as
+// <name>.<time>.corrupt, logged once, and reads as empty data too. A file that is there but
+// cannot be read is never written over: saving is off for that object for the run, and the
+// player is told once why (standard error and the log).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,26 +34,44 @@ class SharedObject {
   // Changing it forgets the objects already handed out. Without a root, data is kept in memory.
   static void setRoot(const std::filesystem::path& root);
   static const std::filesystem::path& root();
+  // No folder for saves could be had: says once that progress will not be saved and why; until
+  // the next setRoot every object keeps its data in memory and every flush answers "failed".
+  static void setNoSaving(const std::string& why);
+
+  // A save is never read past this size: anything larger was not written by us.
+  static constexpr std::uintmax_t kMaxBytes = std::uintmax_t(64) << 20;
 
   // Always a JSON object.
   nlohmann::json& data() { return data_; }
   const nlohmann::json& data() const { return data_; }
 
-  // Writes the data now. Answers "flushed", or "failed" (after logging why) when it could not.
+  // Writes the data now. Answers "flushed", or "failed" when it could not (after logging why,
+  // unless saving is off, which was said when it went off).
   std::string flush(int minDiskSpace = 0);
-  // Empties the data and removes the file.
+  // Empties the data and removes the file (only the data while saving is off).
   void clear();
+  // The program found the data unusable (the right JSON holding the wrong things): the file is
+  // kept aside like any damaged one and the data starts empty.
+  void setAside(const std::string& why);
 
+  // Why this object is not written, or empty while saving is on.
+  const std::string& savingOff() const { return savingOff_; }
   const std::filesystem::path& file() const { return file_; }
 
   // Tests: runs between writing the temporary file and renaming it over the old one, to stand
   // for a crash at that point (by throwing).
   static void setBeforeRenameHook(std::function<void()> hook);
+  // Tests: a step answers this error number instead of doing its work (0: it runs), to stand for
+  // faults a test cannot cause for real.
+  enum class Step { Write, Rename, SetAside };
+  static void setFaultHook(std::function<int(Step)> hook);
 
  private:
   void load();
+  void stopSaving(const std::string& message);
   std::filesystem::path file_;
   std::string name_;
+  std::string savingOff_;
   nlohmann::json data_ = nlohmann::json::object();
 };
 
