@@ -94,7 +94,8 @@ HeadlessHost::~HeadlessHost() {
 
 void HeadlessHost::boot(const DocumentFactory& makeDocument) {
   origin_ = clock_->nowMs();
-  document_ = startUp(*runtime_, HostServices{options_.assetsRoot, saveDir_, audio_}, makeDocument);
+  document_ =
+      startUp(*runtime_, HostServices{options_.assetsRoot, saveDir_, {}, audio_}, makeDocument);
 }
 
 void HeadlessHost::step(int n) {

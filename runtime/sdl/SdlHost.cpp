@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "SdlMixerBackend.h"
 #include "rt/keyboard.h"
@@ -70,7 +71,9 @@ bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::strin
       options.maxTicks = static_cast<int>(t);
       ++i;
     } else if (a == "--save-dir" || a == "--assets") {
-      if (!value || !*value) return error = a + " needs a folder", false;
+      // A value never starts with "--": "--save-dir --mute" forgot the folder.
+      if (!value || !*value || std::string_view(value).starts_with("--"))
+        return error = a + " needs a folder", false;
       (a == "--save-dir" ? options.saveDir : options.assetsRoot) = value;
       ++i;
     } else {
@@ -215,15 +218,18 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
   if (!audio) audio = std::make_shared<NullAudioBackend>(clock);
 
   std::filesystem::path saveDir = options_.saveDir;
+  std::string noSaving;
   if (saveDir.empty()) {
     if (char* pref = SDL_GetPrefPath("quelmarrow", "quelmarrow")) {
       saveDir = pref;
       SDL_free(pref);
+    } else {
+      noSaving = std::string("no per-user data folder (") + SDL_GetError() + ")";
     }
   }
 
   auto document =
-      startUp(*runtime, HostServices{options_.assetsRoot, saveDir, audio}, makeDocument);
+      startUp(*runtime, HostServices{options_.assetsRoot, saveDir, noSaving, audio}, makeDocument);
   audio.reset();  // the mixer holds it now
 
   auto toStage = [&](int wx, int wy) {

@@ -9,7 +9,10 @@ std::shared_ptr<DisplayObject> startUp(Runtime& runtime, const HostServices& ser
                                        const DocumentFactory& makeDocument) {
   runtime.install();
   runtime.assets().setRoot(services.assetsRoot);
-  SharedObject::setRoot(services.saveRoot);
+  if (services.saveRoot.empty() && !services.noSaving.empty())
+    SharedObject::setNoSaving(services.noSaving);
+  else
+    SharedObject::setRoot(services.saveRoot);
   SoundMixer::setBackend(services.audio);
   // Event slot order: ... due timeouts, sound completions, extension status events.
   runtime.addDrain([] { SoundMixer::deliverCompletions(); });

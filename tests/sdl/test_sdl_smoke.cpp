@@ -5,10 +5,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "SdlMixerBackend.h"
 #include "rt/keyboard.h"
 #include "rt/sdlhost.h"
+#include "rt/storage.h"
 
 namespace {
 
@@ -91,10 +94,66 @@ TEST(SdlHostTest, ArgumentsForPlayers) {
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.saveDir, "/tmp/x");
-  const char* bad[] = {"quelmarrow", "--seed", "-3"};
-  EXPECT_FALSE(rt::parseSdlHostArgs(3, const_cast<char**>(bad), o, error));
-  const char* unknown[] = {"quelmarrow", "--turbo"};
-  EXPECT_FALSE(rt::parseSdlHostArgs(2, const_cast<char**>(unknown), o, error));
+  // Refused: a bad number, an unknown option, and an option where a value belongs.
+  const std::vector<std::vector<const char*>> bad = {
+      {"quelmarrow", "--seed", "-3"},         {"quelmarrow", "--turbo"},
+      {"quelmarrow", "--save-dir", "--mute"}, {"quelmarrow", "--assets", "--fullscreen"},
+      {"quelmarrow", "--save-dir"},
+  };
+  for (auto args : bad) {
+    rt::SdlHostOptions refused;
+    error.clear();
+    EXPECT_FALSE(
+        rt::parseSdlHostArgs(int(args.size()), const_cast<char**>(args.data()), refused, error))
+        << args[1];
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(refused.audio) << "an option taken as a value still acted";
+  }
+}
+
+TEST(SdlHostTest, NoPerUserFolderMeansNoSavingAndSaysSo) {
+  // SDL finds no folder without XDG_DATA_HOME and HOME, and cannot make one under a file.
+  useDummyDrivers();
+  TempDir dir;
+  std::ofstream(dir.path / "file") << "x";
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"neither set", ""},
+      {"folder under a file", (dir.path / "file" / "data").string()},
+  };
+  for (const auto& [what, dataHome] : cases) {
+    SCOPED_TRACE(what);
+    ::unsetenv("HOME");
+    if (dataHome.empty())
+      ::unsetenv("XDG_DATA_HOME");
+    else
+      ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    rt::SdlHostOptions options;
+    options.maxTicks = 1;
+    options.audio = false;
+    rt::SdlHost host(options);
+    std::string flushed;
+    std::vector<std::string> log;
+    testing::internal::CaptureStderr();
+    host.run([&](rt::Runtime& runtime) {
+      auto so = rt::SharedObject::getLocal("QM_SAVE");
+      so->data()["x"] = 1;
+      flushed = so->flush();
+      log = runtime.log().lines();
+      return std::make_shared<rt::Sprite>();
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(flushed, "failed");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("progress will not be saved"), std::string::npos) << log[0];
+    EXPECT_NE(err.find(log[0]), std::string::npos) << err;
+  }
+  if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
+  if (data.empty())
+    ::unsetenv("XDG_DATA_HOME");
+  else
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
 class MixerTest : public ::testing::Test {

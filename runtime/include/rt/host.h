@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "rt/runtime.h"
 #include "rt/sound.h"
@@ -18,6 +19,7 @@ using DocumentFactory = std::function<std::shared_ptr<DisplayObject>(Runtime&)>;
 struct HostServices {
   std::filesystem::path assetsRoot;     // the art pack
   std::filesystem::path saveRoot;       // SharedObject files
+  std::string noSaving;                 // why there is no save folder at all (saveRoot empty)
   std::shared_ptr<AudioBackend> audio;  // null: silent channels
 };
 
