@@ -62,7 +62,8 @@ bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
       error = flag.rfind("--", 0) == 0 ? "unknown option " + flag : "unexpected " + flag;
       return false;
     }
-    if (i + 1 >= argc) {
+    // A value never starts with "--": "--save-dir --frames 5" forgot the folder.
+    if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
       error = flag + " needs a value";
       return false;
     }

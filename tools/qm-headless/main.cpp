@@ -2,6 +2,7 @@
 // snapshots, display trees and logs.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -36,6 +37,16 @@ int main(int argc, char** argv) {
   if (!qmh::parseArgs(argc, argv, args, error)) {
     std::fprintf(stderr, "qm-headless: %s\n%s", error.c_str(), qmh::usage());
     return 2;
+  }
+
+  if (!args.saveDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(args.saveDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "qm-headless: cannot make the save folder %s (%s)\n%s",
+                   args.saveDir.c_str(), ec.message().c_str(), qmh::usage());
+      return 2;
+    }
   }
 
   rt::HeadlessHost::Options options;
