@@ -1,5 +1,6 @@
 #include "mcClip.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -41,14 +42,16 @@ std::optional<int32_t> int32Field(const nlohmann::json& object, const char* name
   return static_cast<int32_t>(v);
 }
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// "line L, column C" of a byte offset into the text.
+std::string place(std::string_view text, size_t byte) {
+  byte = std::min(byte, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < byte; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
 }
 
 std::optional<std::filesystem::path> userConfigFolder() {
@@ -71,14 +74,26 @@ void mcClip::setGameId(int32_t id) {
   signature_ = s;
 }
 
-bool mcClip::loadSettings(std::string_view json) {
+bool mcClip::loadSettings(std::string_view json, std::string* why) {
   signature_.reset();
-  const auto doc = nlohmann::json::parse(json, nullptr, false);
-  if (!doc.is_object()) return false;
+  auto refuse = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Only where: the parser's own message quotes the text, and the values are secrets.
+    return refuse(place(json, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
+  }
+  if (!doc.is_object()) return refuse("not a JSON object");
   const auto id = int32Field(doc, "gameId");
+  if (!id) return refuse("\"gameId\" should be a whole number");
   const auto a = int32Field(doc, "windowA");
+  if (!a || *a < 3) return refuse("\"windowA\" should be a whole number of at least 3");
   const auto b = int32Field(doc, "windowB");
-  if (!id || !a || !b || *a < 3 || *b < 3) return false;
+  if (!b || *b < 3) return refuse("\"windowB\" should be a whole number of at least 3");
   signature_ = Signature{*id, *a, *b};
   return true;
 }
@@ -89,12 +104,26 @@ bool mcClip::readSettings(const std::filesystem::path& packRoot) {
   if (auto folder = userConfigFolder()) candidates.push_back(*folder / "score.json");
   if (!packRoot.empty()) candidates.push_back(packRoot / SETTINGS_FILE);
   for (const auto& file : candidates) {
-    if (auto text = readFile(file)) {
-      // Only the file's name is logged, never its values.
-      if (loadSettings(*text)) return true;
-      rt::trace("Score settings unreadable: " + file.filename().string());
-      return false;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+      continue;
+    // The first file there is the one used; a broken one is said once and nothing is signed.
+    std::string why;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      why = "not a regular file";
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream text;
+      if (in) text << in.rdbuf();
+      if (!in || in.bad())
+        why = "cannot be read";
+      else if (loadSettings(text.str(), &why))
+        return true;
     }
+    // Only the file and the fault are logged, never a value.
+    signature_.reset();
+    rt::trace("Score settings: " + file.string() + ": " + why + "; scores will not be sent");
+    return false;
   }
   return false;
 }

@@ -34,10 +34,11 @@ class mcClip : public rt::MovieClip {
   static void setSignature(std::optional<Signature> s) { signature_ = s; }
   // Reads the signature from the settings file's text: a JSON object with the integers "gameId",
   // "windowA" and "windowB" (windows at least 3). Answers false, and forgets any signature, when
-  // the text is not such an object.
-  static bool loadSettings(std::string_view json);
+  // the text is not such an object; `why` then says where and what was wrong (no value quoted).
+  static bool loadSettings(std::string_view json, std::string* why = nullptr);
   // Reads the first settings file found: the user's own (under $XDG_CONFIG_HOME or
-  // ~/.config, in "quelmarrow"), else the art pack's. Answers whether a signature was read.
+  // ~/.config, in "quelmarrow"), else the art pack's. Answers whether a signature was read; a
+  // file that is there but unusable is logged once (file, place or key, fault) and leaves none.
   static bool readSettings(const std::filesystem::path& packRoot);
 
   // The submission: asks the page for the address and the server time, signs the score in

@@ -213,4 +213,45 @@ TEST(ScoreSettings, TheUsersFileComesBeforeThePacks) {
   fs::remove_all(dir);
 }
 
+TEST(ScoreSettings, AnUnusableFileIsReportedOnceAndSignsNothing) {
+  const fs::path dir = fs::temp_directory_path() / "qm-score-broken";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "config" / "quelmarrow");
+  const fs::path file = dir / "config" / "quelmarrow" / "score.json";
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  rt::Runtime runtime(std::make_shared<rt::ManualClock>());
+  runtime.install();
+
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"gameId\": 4321,\n \"windowA\": 7,\n \"windowB\": }",
+       "line 3, column 13: not valid JSON"},
+      {R"({"gameId": "4321", "windowA": 7, "windowB": 4})", "\"gameId\" should be a whole number"},
+      {R"({"gameId": 4321, "windowA": 2, "windowB": 4})", "\"windowA\" should be a whole number"},
+      {R"({"gameId": 4321, "windowA": 7})", "\"windowB\" should be a whole number"},
+      {R"([4321, 7, 4])", "not a JSON object"},
+  };
+  for (const auto& [text, said] : cases) {
+    SCOPED_TRACE(said);
+    runtime.log().clear();
+    std::ofstream(file) << text;
+    // The pack's good file is not used behind a broken one of the user's.
+    EXPECT_FALSE(mcClip::readSettings(QM_ART_PACK_DIR));
+    EXPECT_FALSE(mcClip::signature().has_value());
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    const std::string& line = runtime.log().lines()[0];
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(said), std::string::npos) << line;
+    EXPECT_EQ(line.find("4321"), std::string::npos) << line;
+  }
+
+  if (old)
+    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  mcClip::setSignature(std::nullopt);
+  fs::remove_all(dir);
+}
+
 }  // namespace
