@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "PackCheck.h"
 #include "Program.h"
@@ -26,11 +27,14 @@ int main(int argc, char** argv) {
                  options.assetsRoot.string().c_str(), fault->c_str());
     return 1;
   }
-  // The native extension is in place before the game opens it: the user's settings file, else
-  // the sample's placeholders; addresses open in the desktop's browser.
-  native::registerExtension(
-      native::makeDesktopPlatform(native::Settings::loadDefault(QM_NATIVE_SETTINGS_SAMPLE),
-                                  std::make_shared<native::DesktopUrlOpener>()));
+  // The native extension is in place before the game opens it: the user's settings file, or
+  // offline without one; addresses open in the desktop's browser.
+  std::string problem;
+  native::Settings settings = native::Settings::loadUser(problem);
+  if (!problem.empty())
+    std::fprintf(stderr, "quelmarrow: native settings: %s; playing offline\n", problem.c_str());
+  native::registerExtension(native::makeDesktopPlatform(
+      std::move(settings), std::make_shared<native::DesktopUrlOpener>()));
   rt::SdlHost host(options);
   int status = host.run(&program::makeDocument);
   program::shutdown();

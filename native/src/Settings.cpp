@@ -1,10 +1,13 @@
 #include "native/Settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace native {
 
@@ -12,37 +15,88 @@ namespace {
 
 using nlohmann::json;
 
-// Errors name the key only: the values are secrets.
-[[noreturn]] void bad(const std::string& key) {
-  throw std::runtime_error("native settings: \"" + key + "\" has the wrong type");
+// Errors name the key and what it should be, never its value: the values are secrets.
+[[noreturn]] void bad(const std::string& key, const char* should) {
+  throw std::runtime_error("\"" + key + "\" should be " + should);
 }
 
-void text(const json& j, const char* key, std::optional<std::string>& out) {
-  auto it = j.find(key);
+template <class T>
+const char* kind() {
+  if constexpr (std::is_same_v<T, bool>)
+    return "true or false";
+  else if constexpr (std::is_integral_v<T>)
+    return "a whole number";
+  else if constexpr (std::is_floating_point_v<T>)
+    return "a number";
+  else
+    return "text";
+}
+
+// `key` may be dotted ("device.idiom"): the last part is looked up in `j`.
+void text(const json& j, const std::string& key, std::optional<std::string>& out) {
+  auto it = j.find(key.substr(key.rfind('.') + 1));
   if (it == j.end() || it->is_null()) return;
-  if (!it->is_string()) bad(key);
+  if (!it->is_string()) bad(key, "text");
   out = it->get<std::string>();
 }
 
 template <class T>
-void value(const json& j, const char* key, T& out) {
-  auto it = j.find(key);
+void value(const json& j, const std::string& key, T& out) {
+  const std::string leaf = key.substr(key.rfind('.') + 1);
+  auto it = j.find(leaf);
   if (it == j.end() || it->is_null()) return;
-  try {
-    out = it->get<T>();
-  } catch (const json::exception&) {
-    bad(key);
-  }
+  bool fits = false;
+  if constexpr (std::is_same_v<T, bool>)
+    fits = it->is_boolean();
+  else if constexpr (std::is_integral_v<T>)
+    fits = it->is_number_unsigned()  ? it->template get<uint64_t>() <= INT32_MAX
+           : it->is_number_integer() ? it->template get<int64_t>() >= INT32_MIN &&
+                                           it->template get<int64_t>() <= INT32_MAX
+                                     : false;
+  else if constexpr (std::is_floating_point_v<T>)
+    fits = it->is_number();
+  else
+    fits = it->is_string();
+  if (!fits) bad(key, kind<T>());
+  out = it->template get<T>();
 }
 
-std::map<std::string, std::string> textMap(const json& j, const char* key) {
+// An object that may be absent or null.
+const json* section(const json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return nullptr;
+  if (!it->is_object()) bad(key, "an object");
+  return &*it;
+}
+
+std::map<std::string, std::string> textMap(const json& j, const std::string& key) {
   std::map<std::string, std::string> out;
-  if (!j.is_object()) bad(key);
+  if (!j.is_object()) bad(key, "an object of texts");
   for (const auto& [k, v] : j.items()) {
-    if (!v.is_string()) bad(std::string(key) + "." + k);
+    if (!v.is_string()) bad(key + "." + k, "text");
     out[k] = v.get<std::string>();
   }
   return out;
+}
+
+// "line L, column C" of a byte offset into the text.
+std::string place(const std::string& text, size_t byte) {
+  byte = std::min(byte, text.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < byte; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
+}
+
+std::optional<std::filesystem::path> configFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "quelmarrow";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".config" / "quelmarrow";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -51,10 +105,11 @@ Settings Settings::fromJson(const std::string& textIn) {
   json j;
   try {
     j = json::parse(textIn);
-  } catch (const json::exception&) {
-    throw std::runtime_error("native settings: not valid JSON");
+  } catch (const json::parse_error& e) {
+    // The parser's own message quotes the text near the fault, which may be a secret.
+    throw std::runtime_error(place(textIn, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
   }
-  if (!j.is_object()) throw std::runtime_error("native settings: not an object");
+  if (!j.is_object()) throw std::runtime_error("not a JSON object");
   Settings s;
   value(j, "orientation", s.orientation);
   text(j, "umengAppKey", s.umengAppKey);
@@ -64,13 +119,14 @@ Settings Settings::fromJson(const std::string& textIn) {
   text(j, "fullScreenAdUnit", s.fullScreenAdUnit);
   text(j, "umengPopKey", s.umengPopKey);
   if (auto it = j.find("chartBoostCategories"); it != j.end() && !it->is_null()) {
-    if (!it->is_array()) bad("chartBoostCategories");
-    for (const auto& row : *it) {
-      if (!row.is_object() || !row.contains("appId") || !row.contains("signature") ||
-          !row["appId"].is_string() || !row["signature"].is_string())
-        bad("chartBoostCategories");
+    const char* row = "a list of objects with the texts \"appId\" and \"signature\"";
+    if (!it->is_array()) bad("chartBoostCategories", row);
+    for (const auto& r : *it) {
+      if (!r.is_object() || !r.contains("appId") || !r.contains("signature") ||
+          !r["appId"].is_string() || !r["signature"].is_string())
+        bad("chartBoostCategories", row);
       s.chartBoostCategories.push_back(
-          {row["appId"].get<std::string>(), row["signature"].get<std::string>()});
+          {r["appId"].get<std::string>(), r["signature"].get<std::string>()});
     }
   }
   value(j, "chartBoostRow", s.chartBoostRow);
@@ -79,29 +135,27 @@ Settings Settings::fromJson(const std::string& textIn) {
   text(j, "shareLink", s.shareLink);
   value(j, "useGameCenter", s.useGameCenter);
   value(j, "useKeyPad", s.useKeyPad);
-  if (auto it = j.find("device"); it != j.end() && it->is_object()) {
-    const json& d = *it;
+  if (const json* d = section(j, "device")) {
     std::optional<std::string> idiom;
-    text(d, "idiom", idiom);
+    text(*d, "device.idiom", idiom);
     if (idiom)
       s.device.idiom = *idiom == "phone" ? Idiom::Phone
                        : *idiom == "pad" ? Idiom::Pad
                                          : Idiom::Unknown;
-    value(d, "width", s.device.width);
-    value(d, "height", s.device.height);
-    value(d, "scale", s.device.scale);
-    value(d, "systemVersion", s.device.systemVersion);
-    value(d, "gameKit", s.device.gameKit);
-    value(d, "shareSheet", s.device.shareSheet);
-    value(d, "facebook", s.device.facebook);
+    value(*d, "device.width", s.device.width);
+    value(*d, "device.height", s.device.height);
+    value(*d, "device.scale", s.device.scale);
+    value(*d, "device.systemVersion", s.device.systemVersion);
+    value(*d, "device.gameKit", s.device.gameKit);
+    value(*d, "device.shareSheet", s.device.shareSheet);
+    value(*d, "device.facebook", s.device.facebook);
   }
-  if (auto it = j.find("demo"); it != j.end() && it->is_object()) {
-    const json& d = *it;
-    value(d, "fill", s.demo.fill);
-    if (auto c = d.find("onlineConfig"); c != d.end())
+  if (const json* d = section(j, "demo")) {
+    value(*d, "demo.fill", s.demo.fill);
+    if (auto c = d->find("onlineConfig"); c != d->end() && !c->is_null())
       s.demo.onlineConfig = textMap(*c, "demo.onlineConfig");
-    if (auto p = d.find("promoters"); p != d.end()) {
-      if (!p->is_array()) bad("demo.promoters");
+    if (auto p = d->find("promoters"); p != d->end() && !p->is_null()) {
+      if (!p->is_array()) bad("demo.promoters", "a list of objects of texts");
       for (const auto& r : *p) s.demo.promoters.push_back(textMap(r, "demo.promoters"));
     }
   }
@@ -110,28 +164,37 @@ Settings Settings::fromJson(const std::string& textIn) {
 
 Settings Settings::load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("native settings: cannot read " + file.string());
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
   std::ostringstream t;
   t << in.rdbuf();
-  return fromJson(t.str());
+  if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
+  try {
+    return fromJson(t.str());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(file.string() + ": " + e.what());
+  }
 }
 
-Settings Settings::loadDefault(const std::filesystem::path& sample) {
-  std::filesystem::path user;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    user = std::filesystem::path(xdg) / "quelmarrow" / "native-settings.json";
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    user = std::filesystem::path(home) / ".config" / "quelmarrow" / "native-settings.json";
+std::filesystem::path Settings::userFile() {
+  auto folder = configFolder();
+  return folder ? *folder / "native-settings.json" : std::filesystem::path();
+}
+
+Settings Settings::loadUser(std::string& problem) {
+  problem.clear();
+  const std::filesystem::path file = userFile();
   std::error_code ec;
-  for (const auto& file : {user, sample}) {
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
-    try {
-      return load(file);
-    } catch (const std::exception&) {
-      // A broken file counts as none; the next one is tried.
-    }
+  if (file.empty() ||
+      std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+    return Settings{};
+  try {
+    if (!std::filesystem::is_regular_file(file, ec))
+      throw std::runtime_error(file.string() + ": not a regular file");
+    return load(file);
+  } catch (const std::exception& e) {
+    problem = e.what();
+    return Settings{};
   }
-  return Settings{};
 }
 
 }  // namespace native

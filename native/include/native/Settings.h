@@ -53,13 +53,20 @@ struct Settings {
     std::vector<std::map<std::string, std::string>> promoters;
   } demo;
 
-  // Reads a settings text; a malformed text or a wrong type raises std::runtime_error naming
-  // the key (never its value).
+  // Reads a settings text. A malformed text or a value of the wrong type raises
+  // std::runtime_error saying where (line and column, or the key) and what was wrong, never
+  // quoting a value.
   static Settings fromJson(const std::string& text);
+  // The same for a file; the message starts with the file's path.
   static Settings load(const std::filesystem::path& file);
-  // The user's file ($XDG_CONFIG_HOME or ~/.config, quelmarrow/native-settings.json) when there
-  // is one, else `sample`; empty settings when neither reads.
-  static Settings loadDefault(const std::filesystem::path& sample);
+  // The user's file: quelmarrow/native-settings.json under $XDG_CONFIG_HOME or ~/.config (empty
+  // when neither is known).
+  static std::filesystem::path userFile();
+  // The user's settings. Without a file: empty settings, that is offline (no keys, no addresses,
+  // no demonstration fill). A file that cannot be read or used gives empty settings too, and
+  // `problem` says which file and what was wrong (empty otherwise). The sample that ships with
+  // the sources is documentation and is never read here.
+  static Settings loadUser(std::string& problem);
 };
 
 }  // namespace native
