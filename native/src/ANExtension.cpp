@@ -17,11 +17,7 @@ namespace native {
 
 namespace {
 
-// Set when the process-wide state is gone at exit: a context disposed later finds nothing to do.
-bool stateDestroyed = false;
-
 struct State {
-  ~State() { stateDestroyed = true; }
   std::shared_ptr<Platform> platform;
   std::vector<std::shared_ptr<ANEDelegate>> modules;
   int32_t count = 0;
@@ -30,9 +26,17 @@ struct State {
   uint64_t generation = 0;
 };
 
+// Never destroyed. The game may hold its context in a static that is destroyed at exit after
+// every static of ours (exit() called anywhere, main left without the orderly shutdown); the
+// context's finalizer and the modules it releases then still find the platform they talk to.
+// Whatever the state still holds then is the operating system's to reclaim.
 State& state() {
-  static State s;
-  return s;
+  static union Holder {
+    Holder() : s() {}
+    ~Holder() {}
+    State s;
+  } holder;
+  return holder.s;
 }
 
 // The main-thread queue runs between ticks of the running program; a pump installed for an
@@ -107,7 +111,6 @@ std::vector<rt::NamedFunction> ContextInitializer(const std::string&,
 }
 
 void ContextFinalizer(rt::NativeContext&) {
-  if (stateDestroyed) return;
   State& s = state();
   // Modules detach from the clients that still hold them as listeners as they go.
   auto modules = std::move(s.modules);
