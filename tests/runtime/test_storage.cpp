@@ -1,8 +1,11 @@
 // Saved state: round trip, missing and broken files, and a write interrupted at any point.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -339,6 +342,90 @@ TEST_F(StorageTest, NoFolderForSavesMeansNoSaving) {
     EXPECT_EQ(so->flush(), "failed");
     EXPECT_EQ(so->data()["collection"], nlohmann::json({"I_BREAD"}));
   }
+}
+
+// A small file system at `dir` in a mount namespace of this process's own, gone when the
+// process ends. Answers false where the machine does not allow it (not root, no namespaces).
+bool mountSmallFileSystem(const fs::path& dir) {
+  fs::create_directories(dir);
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+}
+
+bool privateMountsAllowed(const fs::path& dir) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(mountSmallFileSystem(dir) ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// In a death test's child: a failed check says what and leaves with 1.
+#define CHILD_CHECK(cond)                                                                       \
+  do {                                                                                          \
+    if (!(cond)) {                                                                              \
+      std::fprintf(stderr, "failed: %s (line %d)\n", #cond, __LINE__);                          \
+      for (const auto& l : runtime.log().lines()) std::fprintf(stderr, "log: %s\n", l.c_str()); \
+      std::_Exit(1);                                                                            \
+    }                                                                                           \
+  } while (0)
+
+TEST_F(StorageTest, AFullOrReadOnlyFileSystemLosesNothing) {
+  // Real file systems, made in a child process with mounts of its own: a full one and a
+  // read-only one. Root writes through permission bits, not through these.
+  const fs::path disk = root / "disk";
+  if (!privateMountsAllowed(disk)) GTEST_SKIP() << "this machine allows no private mounts";
+  auto logHas = [this](const char* part) {
+    for (const auto& l : runtime.log().lines())
+      if (contains(l, part)) return true;
+    return false;
+  };
+  EXPECT_EXIT(
+      {
+        CHILD_CHECK(mountSmallFileSystem(disk));
+        rt::SharedObject::setRoot(disk);
+        auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+        so->data()["collection"] = {"I_OLD"};
+        CHILD_CHECK(so->flush() == "flushed");
+        const std::string saved = readFile(disk / "QM_SAVE.json");
+
+        // Full: the save fails with the disk's own error and the old one stays whole.
+        {
+          std::ofstream filler(disk / "filler", std::ios::binary);
+          const std::string block(4096, 'x');
+          while (filler << block && filler.flush()) {
+          }
+        }
+        so->data()["collection"] = nlohmann::json::array();
+        for (int i = 0; i < 200; ++i)
+          so->data()["collection"].push_back("I_DISH_" + std::to_string(i));
+        CHILD_CHECK(so->flush() == "failed");
+        CHILD_CHECK(logHas(std::strerror(ENOSPC)));
+        CHILD_CHECK(readFile(disk / "QM_SAVE.json") == saved);
+        CHILD_CHECK(!fs::exists(disk / "QM_SAVE.json.tmp"));
+        fs::remove(disk / "filler");
+        CHILD_CHECK(so->flush() == "flushed");
+
+        // Read-only: a damaged save cannot be kept aside, so saving goes off and it stays as it
+        // is; a save folder that does not exist cannot be made.
+        std::ofstream(disk / "QM_SAVE.json") << "{\"collection\": [";
+        CHILD_CHECK(::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0);
+        runtime.log().clear();
+        rt::SharedObject::setRoot(disk);
+        auto damaged = rt::SharedObject::getLocal("QM_SAVE", "/");
+        CHILD_CHECK(!damaged->savingOff().empty());
+        CHILD_CHECK(logHas(std::strerror(EROFS)));
+        CHILD_CHECK(!logHas("kept aside as"));
+        CHILD_CHECK(damaged->flush() == "failed");
+        CHILD_CHECK(readFile(disk / "QM_SAVE.json") == "{\"collection\": [");
+        rt::SharedObject::setRoot(disk / "new");
+        auto nowhere = rt::SharedObject::getLocal("QM_SAVE", "/");
+        CHILD_CHECK(nowhere->flush() == "failed");
+        CHILD_CHECK(logHas("cannot make the save folder"));
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StorageTest, CrashBeforeTheRenameLeavesTheOldFile) {
