@@ -1,10 +1,11 @@
 // Saved state: round trip, missing and broken files, and a write interrupted at any point.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,52 +187,48 @@ TEST_F(StorageTest, ALinkPlantedAtTheTemporaryNameIsNotWrittenThrough) {
   EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_BREAD"}));
 }
 
-// Makes every new file descriptor fail with EMFILE while it lives: the save exists but cannot
-// be opened, even for root.
-class NoFreeDescriptors {
+// Root opens files whatever their permission bits say, through two capabilities. While this
+// lives the calling thread works without them (they stay permitted and come back after), so a
+// file of mode 000 really cannot be opened, by root too.
+class WithoutPermissionOverride {
  public:
-  NoFreeDescriptors() {
-    ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ::close(lowest);
-    rlimit tight = saved_;
-    tight.rlim_cur = rlim_t(lowest);
-    ::setrlimit(RLIMIT_NOFILE, &tight);
+  WithoutPermissionOverride() {
+    ::syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ::syscall(SYS_capset, &header_, reduced);
   }
-  ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  ~WithoutPermissionOverride() { ::syscall(SYS_capset, &header_, saved_); }
 
  private:
-  rlimit saved_{};
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
 };
 
 TEST_F(StorageTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
-  // Root reads through permission bits, so the open is made to fail for real in other ways: no
-  // free descriptor, and a file whose read fails (a link to this process's memory, which reads
-  // as an I/O error at offset 0). Permission bits are tried too when not root.
+  // The open or the read fails for real: a file of mode 000 with root's override of permission
+  // bits given up for the call, and a file whose read fails (a link to this process's memory,
+  // which reads as an I/O error at offset 0).
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;
     std::function<std::shared_ptr<rt::SharedObject>()> open;
     const char* reason;
   };
-  std::vector<Case> cases = {
-      {"no free descriptor",
-       [](const fs::path& p) { std::ofstream(p) << R"({"collection":["I_OLD"]})"; },
+  const std::vector<Case> cases = {
+      {"no permission",
+       [](const fs::path& p) {
+         std::ofstream(p) << R"({"collection":["I_OLD"]})";
+         fs::permissions(p, fs::perms::none);
+       },
        [this] {
-         NoFreeDescriptors limit;
+         WithoutPermissionOverride asAnyone;
          return reopen();
        },
-       "Too many open files"},
+       "Permission denied"},
       {"read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
        [this] { return reopen(); }, "Input/output error"},
   };
-  if (::geteuid() != 0)
-    cases.push_back({"no permission",
-                     [](const fs::path& p) {
-                       std::ofstream(p) << R"({"collection":["I_OLD"]})";
-                       fs::permissions(p, fs::perms::none);
-                     },
-                     [this] { return reopen(); }, "Permission denied"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
