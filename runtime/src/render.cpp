@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "detail.h"
 #include "rt/display.h"
 #include "rt/render.h"
 #include "rt/runtime.h"
@@ -57,6 +59,14 @@ double clamp01(double v) {
 
 bool isTranslation(const Matrix& m) {
   return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
+// A transform that squashes everything onto a line or a point (a scale of 0), or that is not
+// finite, paints nothing. Handed to cairo it would put the context into an error state for good.
+bool degenerate(const Matrix& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  return !(std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty) &&
+           std::abs(det) > 1e-12);
 }
 
 // Axis-aligned integer device rectangle.
@@ -242,6 +252,10 @@ struct Compositor::Impl {
     r.blank = x1 <= x0;
     if (r.blank || (x1 - x0) * (y1 - y0) * 4 > w * h * 3) return;
     cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    if (cairo_surface_status(t) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(t);  // the untrimmed raster does as well
+      return;
+    }
     cairo_t* c = cairo_create(t);
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(c, s, -x0, -y0);
@@ -294,6 +308,26 @@ struct Compositor::Impl {
   cairo_t* stageCr = nullptr;
   cairo_surface_t* stageTarget = nullptr;
 
+  // A cairo error sticks to the context or surface that met it and turns all later drawing there
+  // into nothing, so none is kept: each is reported, once for a run of failing renders.
+  bool failedThisRender = false, failedLastRender = false;
+  void fail(const char* what, cairo_status_t status) {
+    if (!failedThisRender && !failedLastRender)
+      detail::reportError("the compositor",
+                          std::string(what) + ": " + cairo_status_to_string(status));
+    failedThisRender = true;
+  }
+  bool ok(cairo_t* c, const char* what) {
+    const cairo_status_t status = cairo_status(c);
+    if (status != CAIRO_STATUS_SUCCESS) fail(what, status);
+    return status == CAIRO_STATUS_SUCCESS;
+  }
+  bool ok(cairo_surface_t* s, const char* what) {
+    const cairo_status_t status = cairo_surface_status(s);
+    if (status != CAIRO_STATUS_SUCCESS) fail(what, status);
+    return status == CAIRO_STATUS_SUCCESS;
+  }
+
   ~Impl() {
     for (auto& [k, r] : rasters) release(r);
     for (auto& [k, d] : derived) release(d);
@@ -311,17 +345,23 @@ struct Compositor::Impl {
     d.surface = nullptr;
   }
 
-  Scratch& acquire(cairo_format_t format, int w, int h) {
+  // A cleared offscreen surface, or null when none can be made.
+  cairo_surface_t* acquire(cairo_format_t format, int w, int h) {
     for (auto& s : scratch) {
       if (!s.inUse && s.format == format && s.w == w && s.h == h) {
         s.inUse = true;
         s.lastUsed = frame;
         clearSurface(s.surface);
-        return s;
+        return s.surface;
       }
     }
-    scratch.push_back({cairo_image_surface_create(format, w, h), format, w, h, true, frame});
-    return scratch.back();
+    cairo_surface_t* made = cairo_image_surface_create(format, w, h);
+    if (!ok(made, "making a layer")) {
+      cairo_surface_destroy(made);
+      return nullptr;
+    }
+    scratch.push_back({made, format, w, h, true, frame});
+    return made;
   }
   // Scratch entries are found again by surface: the vector may have grown meanwhile.
   void releaseScratch(cairo_surface_t* s) {
@@ -335,6 +375,7 @@ struct Compositor::Impl {
                   cairo_t* cr) {
     if (!o.visible() || o.isMask()) return;
     const Matrix m = mul(o.matrix(), parentM);
+    if (degenerate(m)) return;
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
     const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
@@ -372,7 +413,7 @@ struct Compositor::Impl {
     auto* shape = dynamic_cast<const Shape*>(leaf);
     if (!shape || !shape->opaqueFill || !shape->drawing() || shape->scrollRect()) return false;
     const Matrix mm = maskMatrix(*shape);
-    if (mm.b != 0 || mm.c != 0) return false;
+    if (mm.b != 0 || mm.c != 0 || degenerate(mm)) return false;
     const Rectangle lb = shape->localBounds();
     const Point a = mm.transformPoint({lb.x, lb.y});
     const Point b = mm.transformPoint({lb.right(), lb.bottom()});
@@ -490,15 +531,25 @@ struct Compositor::Impl {
     const IRect r = bounds(o, m).pixels().intersect(clipPixels(cr));
     if (r.empty()) return;
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-    cairo_surface_t* group = acquire(CAIRO_FORMAT_ARGB32, w, h).surface;
+    const auto& mask = o.mask();
+    // A mask squashed flat lets nothing through.
+    if (mask && degenerate(maskMatrix(*mask))) return;
+    cairo_surface_t* group = acquire(CAIRO_FORMAT_ARGB32, w, h);
+    if (!group) return;
     cairo_t* gcr = cairo_create(group);
     const Matrix shift = translation(-r.x0, -r.y0);
     drawClipped(o, mul(m, shift), kNoTint, gcr);
-    if (const auto& mask = o.mask()) {
-      cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h).surface;
+    if (mask) {
+      cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h);
+      if (!cover) {
+        cairo_destroy(gcr);
+        releaseScratch(group);
+        return;
+      }
       cairo_t* mcr = cairo_create(cover);
       // The mask's own visibility and colour do not matter: only its shape does.
       drawClipped(*mask, mul(maskMatrix(*mask), shift), kNoTint, mcr);
+      ok(mcr, "drawing a mask");
       cairo_destroy(mcr);
       cairo_identity_matrix(gcr);
       cairo_set_operator(gcr, CAIRO_OPERATOR_DEST_IN);
@@ -506,7 +557,12 @@ struct Compositor::Impl {
       cairo_paint(gcr);
       releaseScratch(cover);
     }
+    const bool drawn = ok(gcr, "drawing a layer");
     cairo_destroy(gcr);
+    if (!drawn) {
+      releaseScratch(group);
+      return;
+    }
     double alpha = clamp01(ct.alphaMultiplier);
     if (!ct.isAlphaOnly()) {
       applyColorTransform(group, pixelPart(ct, alpha));
@@ -540,7 +596,7 @@ struct Compositor::Impl {
   void paintBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct, cairo_t* cr,
                    const Rectangle* window) {
     const auto& data = b.bitmapData();
-    if (!data || !data->surface()) return;
+    if (!data || !data->surface() || !ok(data->surface(), "showing a bitmap")) return;
     double alpha = clamp01(ct.alphaMultiplier);
     ColorTransform tint = kNoTint;
     if (!ct.isAlphaOnly()) tint = pixelPart(ct, alpha);
@@ -565,6 +621,7 @@ struct Compositor::Impl {
       owned = true;
       src = derivedSurface(b, data, crop, tint, owned);
     }
+    if (!src) return;
     Matrix pm = mul(translation(crop.x0, crop.y0), m);
     if (b.pixelSnapping == PixelSnapping::Always ||
         (b.pixelSnapping == PixelSnapping::Auto && isTranslation(pm))) {
@@ -614,11 +671,16 @@ struct Compositor::Impl {
         cairo_image_surface_get_height(d->surface) != h) {
       release(*d);
       d->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      if (!ok(d->surface, "cropping a bitmap")) {
+        release(*d);
+        return nullptr;
+      }
     }
     cairo_t* c = cairo_create(d->surface);
     cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(c, data->surface(), -crop.x0, -crop.y0);
     cairo_paint(c);
+    ok(c, "cropping a bitmap");
     cairo_destroy(c);
     if (tint != kNoTint) applyColorTransform(d->surface, tint);
     d->data = data;
@@ -671,10 +733,15 @@ struct Compositor::Impl {
       const int w = std::min(4096, static_cast<int>(std::ceil((lb.width + 2 * pad) * scale)));
       const int h = std::min(4096, static_cast<int>(std::ceil((lb.height + 2 * pad) * scale)));
       r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
+      if (!ok(r->surface, "rasterising")) {
+        release(*r);
+        return;
+      }
       cairo_t* c = cairo_create(r->surface);
       cairo_scale(c, scale, scale);
       cairo_translate(c, -ox, -oy);
       paint(c);
+      ok(c, "rasterising");
       cairo_destroy(c);
       r->originX = ox;
       r->originY = oy;
@@ -692,6 +759,12 @@ struct Compositor::Impl {
         r->tinted = cairo_surface_create_similar_image(src, CAIRO_FORMAT_ARGB32,
                                                        cairo_image_surface_get_width(src),
                                                        cairo_image_surface_get_height(src));
+        if (!ok(r->tinted, "tinting")) {
+          cairo_surface_destroy(r->tinted);
+          r->tinted = nullptr;
+          if (r == &temp) release(temp);
+          return;
+        }
         cairo_t* c = cairo_create(r->tinted);
         cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(c, src, 0, 0);
@@ -722,6 +795,9 @@ struct Compositor::Impl {
 
   void renderRoot(const DisplayObject& o, cairo_t* cr, const Matrix& view) {
     ++frame;
+    failedLastRender = failedThisRender;
+    failedThisRender = false;
+    if (degenerate(view)) return;
     root = &o;
     rootView = view;
     cairo_save(cr);
@@ -766,6 +842,7 @@ Compositor::~Compositor() = default;
 
 void Compositor::render(const DisplayObject& root, cairo_t* cr, const Matrix& view) {
   impl_->renderRoot(root, cr, view);
+  impl_->ok(cr, "drawing");
 }
 
 void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const Matrix& view) {
@@ -788,6 +865,13 @@ void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const 
   im.renderRoot(stage, cr, view);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_surface_flush(target);
+  if (!im.ok(cr, "drawing the stage")) {
+    // The next frame starts on a fresh context.
+    cairo_destroy(im.stageCr);
+    cairo_surface_destroy(im.stageTarget);
+    im.stageCr = nullptr;
+    im.stageTarget = nullptr;
+  }
 }
 
 void Compositor::trimCache(int keepFrames) {

@@ -4,10 +4,12 @@
 // game's money total only grows (refunds lower the round's money, never the total). Under the
 // sanitizer build
 // this is also the crash and leak run. QM_SOAK_FRAMES sets the frames per seed (CI runs fewer).
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -20,6 +22,7 @@
 #include "entities/Dish.h"
 #include "particleSystem/ParticleEngine.h"
 #include "rt/headless.h"
+#include "rt/render.h"
 #include "states/QuelmarrowState.h"
 #include "ui/COLLECTION.h"
 #include "ui/DINER.h"
@@ -203,5 +206,60 @@ TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BotSoak, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+
+// Pixels that differ between two frames of the stage's size.
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  const int h = cairo_image_surface_get_height(a), w = cairo_image_surface_get_width(a);
+  const int stride = cairo_image_surface_get_stride(a);
+  const unsigned char* pa = cairo_image_surface_get_data(a);
+  const unsigned char* pb = cairo_image_surface_get_data(b);
+  int n = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      n += std::memcmp(pa + y * stride + x * 4, pb + y * stride + x * 4, 4) != 0;
+  return n;
+}
+
+// Twenty minutes of random play composed into one window frame, as the desktop host does (one
+// frame a second here, to keep the run short). Every five minutes the window must show what a
+// fresh compositor draws of the same display tree: a compositor that went wrong on the way (a
+// context left in an error state by a dish shrunk to nothing) keeps showing an old, half-drawn
+// frame while the game runs on.
+TEST(BotSoakComposed, TheWindowKeepsShowingTheGameForTwentyMinutes) {
+  program::shutdown();
+  rt::HeadlessHost::Options options;
+  options.assetsRoot = QM_ART_PACK_DIR;
+  options.seed = 1;
+  rt::HeadlessHost host(options);
+  host.boot(program::makeDocument);
+  Bot bot(host, 7919u);
+  auto& stage = host.runtime().stage();
+  auto frame = [&] {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
+  };
+  cairo_surface_t* window = frame();
+  cairo_surface_t* fresh = frame();
+  constexpr int kMinute = 45 * 60;
+  int rounds = 0;
+  for (int f = 1; f <= 20 * kMinute; ++f) {
+    bot.act();
+    host.step();
+    if (G::QMState()) ++rounds;
+    if (f % 45 == 0) host.runtime().compose(window);
+    if (f % (5 * kMinute) == 0) {
+      rt::Compositor reference;
+      reference.renderStage(stage, fresh);
+      EXPECT_EQ(differingPixels(window, fresh), 0) << "at minute " << f / kMinute;
+    }
+  }
+  EXPECT_GT(rounds, 10 * kMinute) << "the bot spent most of the time outside rounds";
+  for (const auto& line : host.logLines())
+    EXPECT_EQ(line.find("Error in the compositor"), std::string::npos) << line;
+  cairo_surface_destroy(window);
+  cairo_surface_destroy(fresh);
+  program::shutdown();
+}
 
 }  // namespace

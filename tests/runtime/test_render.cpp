@@ -14,6 +14,7 @@
 #include "rt/core.h"
 #include "rt/display.h"
 #include "rt/render.h"
+#include "rt/runtime.h"
 
 namespace {
 
@@ -386,6 +387,55 @@ TEST_F(Render, TextFieldsShowTheirCurrentText) {
   text->setText("");
   draw();
   for (int x = 0; x < 60; ++x) EXPECT_EQ(frame.at(x, 15), kWhite) << x;
+}
+
+// A scale of 0 (a dish shrunk to nothing, a face before it pops up) must not stop the stage from
+// being drawn, in this frame or any later one, nor take its layer's siblings with it.
+TEST_F(Render, SquashedObjectsPaintNothingAndLeaveTheRestDrawn) {
+  auto squashed = bitmap(solid(10, 10, kBlue), 30, 30);
+  auto tinted = std::make_shared<Sprite>();
+  auto sibling = bitmap(solid(10, 10, kRed), 40, 5);
+  auto squashedInLayer = bitmap(solid(10, 10, kBlue), 50, 5);
+  squashedInLayer->setScaleY(0);
+  tinted->addChild(sibling);
+  tinted->addChild(squashedInLayer);
+  tinted->setAlpha(0.5);
+  stage->addChild(squashed);
+  stage->addChild(bitmap(solid(10, 10, kGreen), 5, 5));
+  stage->addChild(tinted);
+  for (const double scale : {0.0, -0.0, std::nan("")}) {
+    SCOPED_TRACE(scale);
+    squashed->setScaleX(scale);
+    draw();
+    EXPECT_EQ(frame.at(8, 8), kGreen);
+    EXPECT_EQ(frame.at(33, 33), kWhite);
+    EXPECT_NEAR(frame.green(45, 10), 128, 2);  // half of the red over white
+    squashed->setScaleX(1);
+    draw();
+    EXPECT_EQ(frame.at(33, 33), kBlue);
+  }
+}
+
+// A context in an error state would turn every later frame into nothing: the failure is logged
+// and the next frame draws on a fresh context.
+TEST(RenderErrors, ACairoFailureIsLoggedAndTheNextFrameDrawsAgain) {
+  Runtime runtime(std::make_shared<ManualClock>());
+  runtime.install();
+  Stage stage(8, 8);
+  stage.color = 0x00FF00;
+  Compositor compositor;
+  cairo_surface_t* broken = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+  ASSERT_NE(cairo_surface_status(broken), CAIRO_STATUS_SUCCESS);
+  compositor.renderStage(stage, broken);
+  compositor.renderStage(stage, broken);
+  cairo_surface_destroy(broken);
+  ASSERT_EQ(runtime.log().lines().size(), 1u) << "a lasting failure is told once";
+  EXPECT_EQ(runtime.log().lines()[0].rfind("Error in the compositor: drawing the stage: ", 0), 0u)
+      << runtime.log().lines()[0];
+  Frame frame(8, 8);
+  compositor.renderStage(stage, frame.surface);
+  EXPECT_EQ(frame.at(4, 4), kGreen);
+  EXPECT_EQ(runtime.log().lines().size(), 1u);
 }
 
 TEST(BitmapData, PixelsReadBackUnpremultiplied) {
