@@ -878,6 +878,17 @@ void Compositor::trimCache(int keepFrames) {
   impl_->trim(keepFrames);
 }
 
+size_t Compositor::cachedBytes() const {
+  size_t bytes = 0;
+  auto add = [&bytes](cairo_surface_t* s) {
+    if (s) bytes += size_t(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+  };
+  for (const auto& [key, r] : impl_->rasters) add(r.surface), add(r.tinted);
+  for (const auto& [key, d] : impl_->derived) add(d.surface);
+  for (const auto& s : impl_->scratch) add(s.surface);
+  return bytes;
+}
+
 void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
   compositor_.renderStage(*stage_, target, view);
   if (overlay_->numChildren() > 0) {
@@ -886,8 +897,6 @@ void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
     cairo_destroy(cr);
     cairo_surface_flush(target);
   }
-  // Rasters of objects that left the stage go after a few seconds.
-  if (ticks_ % 128 == 0) compositor_.trimCache();
 }
 
 }  // namespace rt

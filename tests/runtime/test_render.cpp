@@ -438,6 +438,34 @@ TEST(RenderErrors, ACairoFailureIsLoggedAndTheNextFrameDrawsAgain) {
   EXPECT_EQ(runtime.log().lines().size(), 1u);
 }
 
+// The compositor's copies of what is gone go with the ticks, even when frames are only drawn into
+// bitmaps now and then (a screen grab at each wipe) and the stage itself is never composed.
+TEST(RenderCaches, WhatIsGoneIsDroppedAsTheTicksGoBy) {
+  auto clock = std::make_shared<ManualClock>();
+  Runtime runtime(clock);
+  runtime.install();
+  auto page = std::make_shared<Sprite>();
+  for (int i = 0; i < 20; ++i) {
+    auto cell = bitmap(solid(40, 40, kRed), i * 2, 0);
+    cell->setScrollRect(Rectangle(0, 0, 20, 20));
+    page->addChild(cell);
+    auto label = std::make_shared<TextField>(60, 20);
+    label->setText("cell " + std::to_string(i));
+    page->addChild(label);
+  }
+  runtime.stage().addChild(page);
+  BitmapData grab(64, 64, false);
+  grab.draw(runtime.stage());
+  EXPECT_GT(runtime.compositor().cachedBytes(), 20u * 20 * 20 * 4);
+  runtime.stage().removeChild(page);
+  page.reset();
+  for (int i = 0; i < 128; ++i) {
+    clock->advance(1000.0 / 45);
+    runtime.tick();
+  }
+  EXPECT_EQ(runtime.compositor().cachedBytes(), 0u);
+}
+
 TEST(BitmapData, PixelsReadBackUnpremultiplied) {
   BitmapData clear(4, 4);
   EXPECT_EQ(clear.getPixel32(1, 1), 0xFFFFFFFFu);  // the default fill is opaque white

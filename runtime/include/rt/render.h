@@ -2,6 +2,7 @@
 // vector shapes so a steady frame re-rasterises nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,8 @@ class Compositor {
   void renderStage(const Stage& stage, cairo_surface_t* target, const Matrix& view = Matrix());
   // Drops cached rasters that were not used during the last `keepFrames` renders.
   void trimCache(int keepFrames = 120);
+  // Pixel bytes the caches hold (rasters, cropped or tinted copies, layers).
+  size_t cachedBytes() const;
 
  private:
   struct Impl;
