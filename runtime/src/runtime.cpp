@@ -129,9 +129,10 @@ void Runtime::tick() {
   }
   entered_.clear();
 
-  // Rasters of objects that are gone go on the game's clock, not with composition: a run that
-  // composes rarely (a screen grab now and then) must not keep them all.
-  if (ticks_ % 128 == 0) compositor_.trimCache();
+  // The compositor's copies of objects that are gone go on the game's clock, not with
+  // composition: a run that composes rarely (a screen grab at each wipe) must not keep them all,
+  // nor may a run that drops many bitmaps at once (a page of the collection turned).
+  compositor_.trimCache();
 }
 
 void Runtime::advanceTree(DisplayObjectContainer& container) {

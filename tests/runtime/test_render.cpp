@@ -438,9 +438,9 @@ TEST(RenderErrors, ACairoFailureIsLoggedAndTheNextFrameDrawsAgain) {
   EXPECT_EQ(runtime.log().lines().size(), 1u);
 }
 
-// The compositor's copies of what is gone go with the ticks, even when frames are only drawn into
-// bitmaps now and then (a screen grab at each wipe) and the stage itself is never composed.
-TEST(RenderCaches, WhatIsGoneIsDroppedAsTheTicksGoBy) {
+// The compositor's copies of what is gone go at the next tick, even when frames are only drawn
+// into bitmaps now and then (a screen grab at each wipe) and the stage itself is never composed.
+TEST(RenderCaches, WhatIsGoneIsDroppedAtTheNextTick) {
   auto clock = std::make_shared<ManualClock>();
   Runtime runtime(clock);
   runtime.install();
@@ -459,10 +459,8 @@ TEST(RenderCaches, WhatIsGoneIsDroppedAsTheTicksGoBy) {
   EXPECT_GT(runtime.compositor().cachedBytes(), 20u * 20 * 20 * 4);
   runtime.stage().removeChild(page);
   page.reset();
-  for (int i = 0; i < 128; ++i) {
-    clock->advance(1000.0 / 45);
-    runtime.tick();
-  }
+  clock->advance(1000.0 / 45);
+  runtime.tick();
   EXPECT_EQ(runtime.compositor().cachedBytes(), 0u);
 }
 
