@@ -22,6 +22,9 @@ void Screen::clear() {
   if (layers)
     for (const auto& layer : *layers) layer->destroy();
   layers.reset();
+  // The round's pictures go with it rather than staying decoded until the next round; the few
+  // the end-of-round screen shows are decoded for it alone.
+  _imgRepo.reset();
 }
 
 bool Screen::isRectOnScreen(const rt::Rectangle& rect) const {

@@ -66,7 +66,7 @@ class Screen : public IScreen {
   rt::Point& focusPoint() override { return _focusPoint; }
   rt::Rectangle& camBounds() { return _camBounds; }
   rt::Rectangle& worldBounds() override { return _bounds; }
-  // The round's image cache: a new one at every init, null before the first.
+  // The round's image cache: a new one at every init, null before the first and after clear.
   utils::ImageRepository* imgRepo() const { return _imgRepo.get(); }
 
   int32_t screenWidth = 0;

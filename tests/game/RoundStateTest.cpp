@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "RoundHost.h"
+#include "data/ImageAssets.h"
 #include "entities/VisibleEntity.h"
 #include "ui/ENDROUND.h"
+#include "utils/ImageRepository.h"
 
 namespace {
 
@@ -150,6 +152,17 @@ TEST_F(RoundStateTest, RoundsPlayFromTheFirstToPast150) {
     newRound(number);
     ASSERT_TRUE(visitEnds(number % 3 == 0, true));
   }
+}
+
+// The round's image cache goes with the round: between rounds no decoded picture is kept.
+TEST_F(RoundStateTest, AnEndedRoundFreesItsPictures) {
+  std::weak_ptr<rt::BitmapData> picture = G::imgRepo()->acquire(&data::ImageAssets::PUDDING);
+  ASSERT_FALSE(picture.expired());
+  G::game()->nextRound = true;
+  host->step();
+  ASSERT_NE(dynamic_cast<ui::ENDROUND*>(ui::UI::_getInstance()->mainUI().get()), nullptr);
+  EXPECT_EQ(G::imgRepo(), nullptr);
+  EXPECT_TRUE(picture.expired());
 }
 
 TEST_F(RoundStateTest, RoundStartStampsTheLedgerAndPreparesTheRenderer) {
