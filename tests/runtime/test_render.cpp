@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CaughtErrors.h"
 #include "rt/core.h"
 #include "rt/display.h"
 #include "rt/render.h"
@@ -419,6 +420,7 @@ TEST_F(Render, SquashedObjectsPaintNothingAndLeaveTheRestDrawn) {
 // A context in an error state would turn every later frame into nothing: the failure is logged
 // and the next frame draws on a fresh context.
 TEST(RenderErrors, ACairoFailureIsLoggedAndTheNextFrameDrawsAgain) {
+  testsupport::allowCaughtErrors();  // the failure is provoked and its log line checked below
   Runtime runtime(std::make_shared<ManualClock>());
   runtime.install();
   Stage stage(8, 8);
