@@ -130,6 +130,12 @@ void HeadlessHost::click(double x, double y) {
   press(x, y);
   release(x, y);
 }
+void HeadlessHost::move(double x, double y) {
+  runtime_->post({InputEvent::Kind::MouseMove, x, y, 0});
+}
+void HeadlessHost::wheel(double x, double y, int32_t delta) {
+  runtime_->post({InputEvent::Kind::MouseWheel, x, y, 0, delta});
+}
 
 std::shared_ptr<DisplayObject> HeadlessHost::findNamed(const std::string& path) const {
   auto& stage = runtime_->stage();

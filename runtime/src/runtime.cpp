@@ -129,6 +129,9 @@ void Runtime::tick() {
   }
   entered_.clear();
 
+  // The display may have moved under a still pointer.
+  updateHover();
+
   // The compositor's copies of objects that are gone go on the game's clock, not with
   // composition: a run that composes rarely (a screen grab at each wipe) must not keep them all,
   // nor may a run that drops many bitmaps at once (a page of the collection turned).
@@ -160,11 +163,40 @@ std::shared_ptr<InteractiveObject> Runtime::pointerTarget(double x, double y) {
   return hitTest(*stage_, x, y);
 }
 
-std::shared_ptr<InteractiveObject> Runtime::dispatchMouse(const char* type, double x, double y) {
+std::shared_ptr<InteractiveObject> Runtime::dispatchMouse(const char* type, double x, double y,
+                                                          int32_t delta) {
   std::shared_ptr<InteractiveObject> target = pointerTarget(x, y);
-  MouseEvent e(type, x, y);
+  MouseEvent e(type, x, y, delta);
   target->dispatchEvent(e);
   return target;
+}
+
+namespace {
+
+bool wantsHand(const DisplayObject* o) {
+  for (; o; o = o->parent()) {
+    if (auto* b = dynamic_cast<const SimpleButton*>(o)) return b->enabled && b->useHandCursor;
+    if (auto* s = dynamic_cast<const Sprite*>(o); s && s->buttonMode && s->useHandCursor)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Runtime::updateHover() {
+  if (!pointer_) return;
+  std::shared_ptr<InteractiveObject> target = pointerTarget(pointer_->x, pointer_->y);
+  auto button = std::dynamic_pointer_cast<SimpleButton>(target);
+  // While a press is held, only the button it began on lights up.
+  const auto held = downTarget_.lock();
+  if (button && (!button->enabled || (held && held != button))) button = nullptr;
+  auto previous = overButton_.lock();
+  if (previous && previous != button) previous->over = false;
+  if (button) button->over = true;
+  overButton_ = button;
+  hovered_ = target;
+  cursor_ = wantsHand(target.get()) ? Cursor::Hand : Cursor::Arrow;
 }
 
 void Runtime::deliverInput(const InputEvent& in) {
@@ -180,7 +212,18 @@ void Runtime::deliverInput(const InputEvent& in) {
         stage_->broadcastEvent(toStage);
         break;
       }
+      case InputEvent::Kind::MouseMove:
+        pointer_ = Point(in.x, in.y);
+        updateHover();
+        break;
+      case InputEvent::Kind::MouseWheel:
+        pointer_ = Point(in.x, in.y);
+        updateHover();
+        dispatchMouse(MouseEvent::MOUSE_WHEEL, in.x, in.y, in.delta);
+        break;
       case InputEvent::Kind::MouseDown: {
+        pointer_ = Point(in.x, in.y);
+        updateHover();
         std::shared_ptr<InteractiveObject> target = pointerTarget(in.x, in.y);
         if (auto button = std::dynamic_pointer_cast<SimpleButton>(target)) {
           button->pressed = true;
@@ -192,6 +235,7 @@ void Runtime::deliverInput(const InputEvent& in) {
         break;
       }
       case InputEvent::Kind::MouseUp: {
+        pointer_ = Point(in.x, in.y);
         if (auto button = pressedButton_.lock()) button->pressed = false;
         pressedButton_.reset();
         std::shared_ptr<InteractiveObject> down = downTarget_.lock();
@@ -204,6 +248,7 @@ void Runtime::deliverInput(const InputEvent& in) {
           MouseEvent click(MouseEvent::CLICK, in.x, in.y);
           target->dispatchEvent(click);
         }
+        updateHover();
         break;
       }
       case InputEvent::Kind::KeyDown: {

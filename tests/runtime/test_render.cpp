@@ -330,15 +330,26 @@ TEST_F(Render, SnappingAndSmoothing) {
 
 TEST_F(Render, ButtonPaintsItsCurrentState) {
   auto up = bitmap(solid(10, 10, kRed));
+  auto over = bitmap(solid(10, 10, kGreen));
   auto down = bitmap(solid(10, 10, kBlue));
-  auto button = std::make_shared<SimpleButton>(up, up, down, up);
+  auto button = std::make_shared<SimpleButton>(up, over, down, up);
   button->setX(5);
   stage->addChild(button);
-  draw();
-  EXPECT_EQ(frame.at(8, 5), kRed);
-  button->pressed = true;
-  draw();
-  EXPECT_EQ(frame.at(8, 5), kBlue);
+  const struct {
+    bool pressed, over;
+    uint32_t shown;
+  } cases[] = {
+      {false, false, kRed},
+      {false, true, kGreen},  // the pointer rests on it
+      {true, true, kBlue},    // held under the pointer
+      {true, false, kGreen},  // held, the pointer dragged off
+  };
+  for (const auto& c : cases) {
+    button->pressed = c.pressed;
+    button->over = c.over;
+    draw();
+    EXPECT_EQ(frame.at(8, 5), c.shown) << "pressed " << c.pressed << " over " << c.over;
+  }
 }
 
 TEST_F(Render, ShapesRasteriseOncePerVersionAndScaleWithoutKeepingObjectsAlive) {

@@ -286,6 +286,76 @@ TEST_F(Tick, MousePressesTargetTheObjectUnderThePointerAndBubble) {
   EXPECT_EQ(log, (std::vector<std::string>{"stage down", "stage up", "stage click (own)"}));
 }
 
+TEST_F(Tick, ThePointerLightsButtonsAndPicksTheCursor) {
+  auto square = [] {
+    return std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 50, 50));
+  };
+  auto button = std::make_shared<rt::SimpleButton>(square(), square(), square(), nullptr);
+  auto other = std::make_shared<rt::SimpleButton>(square(), square(), square(), nullptr);
+  other->setX(100);
+  auto clip = std::make_shared<rt::Sprite>();  // a clip used as a button
+  clip->buttonMode = true;
+  auto inside = std::make_shared<rt::Sprite>();
+  inside->addChild(square());
+  clip->addChild(inside);
+  clip->setX(200);
+  auto plain = std::make_shared<rt::Sprite>();
+  plain->addChild(square());
+  plain->setX(300);
+  for (auto o :
+       std::initializer_list<std::shared_ptr<rt::DisplayObject>>{button, other, clip, plain})
+    stage.addChild(o);
+
+  using K = InputEvent::Kind;
+  const struct {
+    InputEvent::Kind kind;
+    double x;
+    bool buttonOver, buttonPressed, otherOver;
+    rt::Cursor cursor;
+  } steps[] = {
+      {K::MouseMove, 10, true, false, false, rt::Cursor::Hand},
+      {K::MouseMove, 210, false, false, false, rt::Cursor::Hand},   // inside a button-mode sprite
+      {K::MouseMove, 310, false, false, false, rt::Cursor::Arrow},  // a sprite, not a button
+      {K::MouseMove, 600, false, false, false, rt::Cursor::Arrow},  // the stage
+      {K::MouseDown, 10, true, true, false, rt::Cursor::Hand},
+      {K::MouseMove, 110, false, true, false, rt::Cursor::Hand},  // held: the other stays up
+      {K::MouseUp, 110, false, false, true, rt::Cursor::Hand},
+      {K::MouseMove, 600, false, false, false, rt::Cursor::Arrow},
+  };
+  for (const auto& s : steps) {
+    runtime.post({s.kind, s.x, 10});
+    step();
+    SCOPED_TRACE(testing::Message() << "pointer at " << s.x);
+    EXPECT_EQ(button->over, s.buttonOver);
+    EXPECT_EQ(button->pressed, s.buttonPressed);
+    EXPECT_EQ(other->over, s.otherOver);
+    EXPECT_EQ(runtime.cursor(), s.cursor);
+  }
+
+  // A button that comes under a still pointer lights up in that tick.
+  runtime.post({K::MouseMove, 410, 10});
+  step();
+  EXPECT_EQ(runtime.cursor(), rt::Cursor::Arrow);
+  other->setX(400);
+  step();
+  EXPECT_TRUE(other->over);
+  EXPECT_EQ(runtime.cursor(), rt::Cursor::Hand);
+}
+
+TEST_F(Tick, TheWheelGoesToWhatIsUnderThePointer) {
+  auto target = std::make_shared<rt::Sprite>();
+  target->addChild(std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 50, 50)));
+  stage.addChild(target);
+  std::vector<int32_t> got;
+  target->addEventListener(MouseEvent::MOUSE_WHEEL, rt::listen(&got, &kKey, [&](Event& e) {
+                             got.push_back(static_cast<MouseEvent&>(e).delta);
+                           }));
+  runtime.post({InputEvent::Kind::MouseWheel, 10, 10, 0, -3});
+  runtime.post({InputEvent::Kind::MouseWheel, 300, 300, 0, 3});  // over the stage only
+  step();
+  EXPECT_EQ(got, std::vector<int32_t>{-3});
+}
+
 TEST_F(Tick, AHandlerThatDestroysItsScreenAndThrowingCodeDoNotStopTheFrame) {
   testsupport::allowCaughtErrors();
   defineClip("Screen", 2, {2});

@@ -165,7 +165,13 @@ class DisplayObjectContainer : public InteractiveObject {
   std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
-class Sprite : public DisplayObjectContainer {};
+class Sprite : public DisplayObjectContainer {
+ public:
+  // With a mouse, the pointer over a sprite in button mode (or over anything inside it) is a
+  // hand.
+  bool buttonMode = false;
+  bool useHandCursor = true;
+};
 
 // Vector art: a cairo drawing callback in local coordinates with its bounds. The compositor
 // rasterises it once per scale and reuses the result until the drawing changes.
@@ -316,10 +322,16 @@ class SimpleButton : public InteractiveObject {
         hitTestState(std::move(hit)) {}
   std::shared_ptr<DisplayObject> upState, overState, downState, hitTestState;
   bool enabled = true;
-  // Which state shows: set by input handling while the pointer holds the button down.
+  bool useHandCursor = true;
+  // Set by input handling: `pressed` while a press that began on the button is held, `over` while
+  // the pointer is over it. Held and over shows down; held with the pointer dragged off, or over
+  // and not held, shows over; otherwise up.
   bool pressed = false;
+  bool over = false;
   const std::shared_ptr<DisplayObject>& currentState() const {
-    return pressed && downState ? downState : upState;
+    if (pressed && over && downState) return downState;
+    if ((pressed || over) && overState) return overState;
+    return upState;
   }
   Rectangle localBounds() const override;
   bool hitsLocal(double x, double y) const override;

@@ -58,9 +58,12 @@ class MouseEvent : public Event {
   static constexpr const char* CLICK = "click";
   static constexpr const char* MOUSE_DOWN = "mouseDown";
   static constexpr const char* MOUSE_UP = "mouseUp";
-  MouseEvent(std::string type, double stageX_ = 0, double stageY_ = 0)
-      : Event(std::move(type), true, false), stageX(stageX_), stageY(stageY_) {}
+  static constexpr const char* MOUSE_WHEEL = "mouseWheel";
+  MouseEvent(std::string type, double stageX_ = 0, double stageY_ = 0, int32_t delta_ = 0)
+      : Event(std::move(type), true, false), stageX(stageX_), stageY(stageY_), delta(delta_) {}
   double stageX, stageY;
+  // Wheel events: lines to scroll, positive when the wheel turns away from the user (up).
+  int32_t delta;
 };
 
 class KeyboardEvent : public Event {

@@ -47,6 +47,9 @@ class HeadlessHost {
   void press(double x, double y);
   void release(double x, double y);
   void click(double x, double y);
+  // The pointer moves there without a press; the wheel turns there by `delta` lines.
+  void move(double x, double y);
+  void wheel(double x, double y, int32_t delta);
   // Clicks the centre of the bounds, on the stage, of the object at a dotted name path (looked up
   // from the stage, then from each of its children). Raises ArgumentError when there is none.
   void clickNamed(const std::string& path);
@@ -67,6 +70,8 @@ class HeadlessHost {
   const std::vector<std::string>& logLines() const;
   std::vector<std::string> audioLog() const;
   const std::vector<std::string>& extensionCalls() const { return extensionCalls_; }
+  // The cursor a window would show now (the real host sets the system's hand or arrow).
+  Cursor cursor() const { return runtime_->cursor(); }
   // One line per display object, indented by depth: name, class, frame/label for clips,
   // x, y, alpha, visible, and the text of text fields.
   std::string dumpTree() const;

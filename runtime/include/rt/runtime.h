@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -50,10 +51,23 @@ class Assets {
 };
 
 struct InputEvent {
-  enum class Kind { MouseDown, MouseUp, KeyDown, KeyUp, Activate, Deactivate } kind;
+  enum class Kind {
+    MouseDown,
+    MouseUp,
+    KeyDown,
+    KeyUp,
+    Activate,
+    Deactivate,
+    MouseMove,
+    MouseWheel
+  } kind;
   double x = 0, y = 0;   // stage coordinates, for mouse events
   uint32_t keyCode = 0;  // for key events
+  int32_t delta = 0;     // for the wheel: lines, positive away from the user
 };
+
+// The pointer's look the host shows: a hand over buttons and over sprites in button mode.
+enum class Cursor { Arrow, Hand };
 
 class Runtime {
  public:
@@ -82,8 +96,22 @@ class Runtime {
   int32_t getTimer() const;
   uint64_t tickCount() const { return ticks_; }
 
-  // Input for the next event slot, in arrival order.
-  void post(const InputEvent& e) { input_.push_back(e); }
+  // Input for the next event slot, in arrival order. A move right after a move replaces it: only
+  // where the pointer ends up counts.
+  void post(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::MouseMove && !input_.empty() &&
+        input_.back().kind == InputEvent::Kind::MouseMove)
+      input_.back() = e;
+    else
+      input_.push_back(e);
+  }
+
+  // What the pointer is over, as of the last mouse event or tick: the cursor to show, and the
+  // object under the pointer (null before any mouse event).
+  Cursor cursor() const { return cursor_; }
+  std::shared_ptr<InteractiveObject> hovered() const { return hovered_.lock(); }
+  // The object the held press began on; null when no press is held.
+  std::shared_ptr<InteractiveObject> pressTarget() const { return downTarget_.lock(); }
 
   // Services that deliver queued work between ticks (sound completions, extension status
   // events) register here; they run in the event slot after the timeouts, in registration order.
@@ -105,7 +133,10 @@ class Runtime {
   // Hit-tests the point now and dispatches there; answers the target.
   // The overlay's view under the point, else the stage's target.
   std::shared_ptr<InteractiveObject> pointerTarget(double x, double y);
-  std::shared_ptr<InteractiveObject> dispatchMouse(const char* type, double x, double y);
+  std::shared_ptr<InteractiveObject> dispatchMouse(const char* type, double x, double y,
+                                                   int32_t delta = 0);
+  // Moves the pointer's hover (over states, cursor) to what is under it now.
+  void updateHover();
   void advanceTree(DisplayObjectContainer& container);
 
   std::shared_ptr<Clock> clock_;
@@ -125,6 +156,10 @@ class Runtime {
   std::vector<std::function<void()>> drains_;
   std::vector<std::weak_ptr<EventDispatcher>> enterFrame_;
   std::weak_ptr<InteractiveObject> downTarget_;
+  std::optional<Point> pointer_;
+  std::weak_ptr<InteractiveObject> hovered_;
+  std::weak_ptr<SimpleButton> overButton_;
+  Cursor cursor_ = Cursor::Arrow;
   uint64_t ticks_ = 0;
 };
 
