@@ -34,7 +34,9 @@ struct SdlSession {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   cairo_surface_t* frame = nullptr;
+  SDL_Cursor* hand = nullptr;
   ~SdlSession() {
+    if (hand) SDL_FreeCursor(hand);
     if (frame) cairo_surface_destroy(frame);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -239,6 +241,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
   };
 
   bool quit = false;
+  bool handShown = false;
   double next = clock->nowMs();
   while (!quit) {
     SDL_Event e;
@@ -255,7 +258,23 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
             runtime->post({InputEvent::Kind::Activate, 0, 0, 0});
           else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             runtime->post({InputEvent::Kind::Deactivate, 0, 0, 0});
+          else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+            runtime->post({InputEvent::Kind::MouseMove, -1, -1, 0});  // over nothing
           break;
+        case SDL_MOUSEMOTION: {
+          const Point p = toStage(e.motion.x, e.motion.y);
+          runtime->post({InputEvent::Kind::MouseMove, p.x, p.y, 0});
+          break;
+        }
+        case SDL_MOUSEWHEEL: {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const Point p = toStage(mx, my);
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          // Three lines a notch, as desktop players scroll.
+          if (notches != 0) runtime->post({InputEvent::Kind::MouseWheel, p.x, p.y, 0, notches * 3});
+          break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT) {
@@ -293,6 +312,12 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
 
     runtime->tick();
     ++ticks_;
+    const bool hand = runtime->cursor() == Cursor::Hand;
+    if (hand != handShown) {
+      if (hand && !sdl.hand) sdl.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+      SDL_SetCursor(hand && sdl.hand ? sdl.hand : SDL_GetDefaultCursor());
+      handShown = hand;
+    }
     runtime->compose(sdl.frame);
     cairo_surface_flush(sdl.frame);
     SDL_UpdateTexture(sdl.texture, nullptr, cairo_image_surface_get_data(sdl.frame),
