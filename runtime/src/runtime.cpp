@@ -182,6 +182,20 @@ bool wantsHand(const DisplayObject* o) {
   return false;
 }
 
+std::shared_ptr<MovieClip> buttonClipOf(DisplayObject* o) {
+  for (; o; o = o->parent())
+    if (auto* m = dynamic_cast<MovieClip*>(o); m && m->buttonMode)
+      return std::static_pointer_cast<MovieClip>(m->shared());
+  return nullptr;
+}
+
+// A clip in button mode with frames labelled "_up", "_over" and "_down" shows them as a button
+// shows its states.
+void showButtonFrame(MovieClip& clip, bool over, bool held) {
+  const char* label = held && over ? "_down" : (held || over) ? "_over" : "_up";
+  if (clip.hasLabel(label) && clip.currentFrameLabel() != label) clip.gotoAndStop(label);
+}
+
 }  // namespace
 
 void Runtime::updateHover() {
@@ -195,6 +209,15 @@ void Runtime::updateHover() {
   if (previous && previous != button) previous->over = false;
   if (button) button->over = true;
   overButton_ = button;
+
+  const auto heldClip = held ? buttonClipOf(held.get()) : nullptr;
+  auto overClip = buttonClipOf(target.get());
+  if (overClip && held && heldClip != overClip) overClip = nullptr;
+  for (const auto& clip : {overClip_.lock(), heldClip_.lock(), overClip, heldClip}) {
+    if (clip) showButtonFrame(*clip, clip == overClip, clip == heldClip);
+  }
+  overClip_ = overClip;
+  heldClip_ = heldClip;
   hovered_ = target;
   cursor_ = wantsHand(target.get()) ? Cursor::Hand : Cursor::Arrow;
 }
@@ -223,13 +246,13 @@ void Runtime::deliverInput(const InputEvent& in) {
         break;
       case InputEvent::Kind::MouseDown: {
         pointer_ = Point(in.x, in.y);
-        updateHover();
         std::shared_ptr<InteractiveObject> target = pointerTarget(in.x, in.y);
         if (auto button = std::dynamic_pointer_cast<SimpleButton>(target)) {
           button->pressed = true;
           pressedButton_ = button;
         }
         downTarget_ = target;
+        updateHover();
         MouseEvent e(MouseEvent::MOUSE_DOWN, in.x, in.y);
         target->dispatchEvent(e);
         break;

@@ -59,6 +59,13 @@ std::string MovieClip::currentFrameLabel() const {
   return {};
 }
 
+bool MovieClip::hasLabel(std::string_view label) const {
+  if (!def_) return false;
+  for (const auto& [frame, name] : def_->labels)
+    if (name == label) return true;
+  return false;
+}
+
 const std::string& MovieClip::className() const {
   return def_ ? def_->className : kNoName;
 }

@@ -342,6 +342,39 @@ TEST_F(Tick, ThePointerLightsButtonsAndPicksTheCursor) {
   EXPECT_EQ(runtime.cursor(), rt::Cursor::Hand);
 }
 
+TEST_F(Tick, AClipInButtonModeShowsItsStateFrames) {
+  rt::ClipDef d;
+  d.className = "Knob";
+  d.totalFrames = 3;
+  d.labels = {{1, "_up"}, {2, "_over"}, {3, "_down"}};
+  rt::Placement face;
+  face.name = "face";
+  face.make = [] {
+    return std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 50, 50));
+  };
+  d.placements.push_back(face);
+  runtime.library().define(std::move(d));
+  auto knob = runtime.library().create("Knob");
+  knob->stop();
+  knob->buttonMode = true;
+  stage.addChild(knob);
+
+  using K = InputEvent::Kind;
+  const struct {
+    InputEvent::Kind kind;
+    double x;
+    const char* frame;
+  } steps[] = {
+      {K::MouseMove, 10, "_over"}, {K::MouseDown, 10, "_down"}, {K::MouseMove, 300, "_over"},
+      {K::MouseMove, 10, "_down"}, {K::MouseUp, 10, "_over"},   {K::MouseMove, 300, "_up"},
+  };
+  for (const auto& s : steps) {
+    runtime.post({s.kind, s.x, 10});
+    step();
+    EXPECT_EQ(knob->currentFrameLabel(), s.frame) << "pointer at " << s.x;
+  }
+}
+
 TEST_F(Tick, TheWheelGoesToWhatIsUnderThePointer) {
   auto target = std::make_shared<rt::Sprite>();
   target->addChild(std::make_shared<rt::Shape>([](cairo_t*) {}, rt::Rectangle(0, 0, 50, 50)));

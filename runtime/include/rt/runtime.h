@@ -159,6 +159,8 @@ class Runtime {
   std::optional<Point> pointer_;
   std::weak_ptr<InteractiveObject> hovered_;
   std::weak_ptr<SimpleButton> overButton_;
+  // Clips in button mode that the pointer is over, or that a held press began in.
+  std::weak_ptr<MovieClip> overClip_, heldClip_;
   Cursor cursor_ = Cursor::Arrow;
   uint64_t ticks_ = 0;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -66,6 +67,7 @@ class MovieClip : public Sprite {
   std::string currentLabel() const;
   // Label of exactly the current frame; "" when it has none.
   std::string currentFrameLabel() const;
+  bool hasLabel(std::string_view label) const;
   bool isPlaying() const { return playing_; }
   const std::string& className() const;
 
