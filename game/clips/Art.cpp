@@ -37,11 +37,26 @@ std::shared_ptr<rt::TextField> Art::text(double width, double height, double siz
 }
 
 std::shared_ptr<rt::SimpleButton> Art::button(const std::string& sheet, int upFrame, int downFrame,
-                                              rt::Rectangle hit) const {
+                                              int overFrame, rt::Rectangle hit) const {
   auto hitShape = shape(
       [hit](cairo_t* cr) { clipart::fillRect(cr, hit.x, hit.y, hit.width, hit.height, 0); }, hit);
-  return std::make_shared<rt::SimpleButton>(piece(sheet, upFrame), piece(sheet, upFrame),
+  return std::make_shared<rt::SimpleButton>(piece(sheet, upFrame), piece(sheet, overFrame),
                                             piece(sheet, downFrame), hitShape);
+}
+
+std::shared_ptr<rt::SimpleButton> Art::textButton(int label, rt::Rectangle hit) const {
+  using clipart::ButtonLook;
+  return button("button", clipart::textButtonFrame(label, ButtonLook::Up),
+                clipart::textButtonFrame(label, ButtonLook::Down),
+                clipart::textButtonFrame(label, ButtonLook::Over), hit);
+}
+
+std::shared_ptr<rt::SimpleButton> Art::roundButton(const std::string& sheet,
+                                                   rt::Rectangle hit) const {
+  using clipart::ButtonLook;
+  return button(sheet, clipart::roundButtonFrame(ButtonLook::Up),
+                clipart::roundButtonFrame(ButtonLook::Down),
+                clipart::roundButtonFrame(ButtonLook::Over), hit);
 }
 
 }  // namespace clips

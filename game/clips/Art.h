@@ -21,10 +21,13 @@ class Art {
   static std::shared_ptr<rt::TextField> text(double width, double height, double size,
                                              uint32_t colour, rt::TextAlign align, bool bold,
                                              bool wrap);
-  // A button drawn by two frames of a sheet (up, and down also used as over), hit by a
-  // rectangle around the registration point.
+  // A button drawn by three frames of a sheet (up, down, over), hit by a rectangle around the
+  // registration point.
   std::shared_ptr<rt::SimpleButton> button(const std::string& sheet, int upFrame, int downFrame,
-                                           rt::Rectangle hit) const;
+                                           int overFrame, rt::Rectangle hit) const;
+  // The labelled button of the "button" sheet, and the one-piece buttons (punch, pause).
+  std::shared_ptr<rt::SimpleButton> textButton(int label, rt::Rectangle hit) const;
+  std::shared_ptr<rt::SimpleButton> roundButton(const std::string& sheet, rt::Rectangle hit) const;
 
  private:
   rt::Assets* assets_;

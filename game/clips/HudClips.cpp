@@ -2,6 +2,7 @@
 // imp's speech bubble, the pause overlay and the two buttons.
 #include <cmath>
 
+#include "clipart/Sheets.h"
 #include "clipart/Vector.h"
 #include "clips/Defs.h"
 
@@ -34,12 +35,26 @@ std::shared_ptr<rt::DisplayObject> dim(double alpha) {
 
 // A clip that serves as a button: one drawn face; the clip takes the presses as a whole.
 std::function<std::shared_ptr<rt::DisplayObject>()> clipButton(const Art& art, int label) {
-  ClipBuilder b("(button)", 1);
-  b.add("face", [art, label] { return art.piece("button", label * 2 + 1); });
+  // A clip in button mode: the runtime shows its "_up", "_over" and "_down" frames as the pointer
+  // moves over it and presses it.
+  using clipart::ButtonLook;
+  ClipBuilder b("(button)", 3);
+  b.label(1, "_up").label(2, "_over").label(3, "_down");
+  b.perFrame(
+      "face",
+      [art, label](int frame) {
+        const ButtonLook look = frame == 1   ? ButtonLook::Up
+                                : frame == 2 ? ButtonLook::Over
+                                             : ButtonLook::Down;
+        return art.piece("button", clipart::textButtonFrame(label, look));
+      },
+      1, 3);
   auto def = share(b);
   return [def] {
     auto c = instance(def);
     c->mouseChildren = false;
+    c->buttonMode = true;
+    c->stop();
     return c;
   };
 }
@@ -244,13 +259,13 @@ void hud(rt::Library& lib, const Art& art) {
   d.addClass("msg", "msgCLip_192", {at(1, 350, 300)});
   d.add("make_btn",
         [art] {
-          return art.button("punch_button", 1, 2, {-70, -80, 140, 160});
+          return art.roundButton("punch_button", {-70, -80, 140, 160});
         },
         {at(1, 630, 240)});
   d.add("paused", anonymous(pausedDef));
   d.add("btn_zt",
         [art] {
-          return art.button("pause_button", 1, 2, {-4, -4, 56, 58});
+          return art.roundButton("pause_button", {-4, -4, 56, 58});
         },
         {at(1, 650, 4)});
   lib.define(d.build());

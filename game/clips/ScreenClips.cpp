@@ -154,7 +154,7 @@ void screens(rt::Library& lib, const Art& art) {
     dev.addClass("inspectorResult", "inspectorText_233", {at(1, 440, 250)});
     dev.add("bt_submit",
             [art] {
-              return art.button("button", kSubmit * 2 + 1, kSubmit * 2 + 2, {0, 0, 204, 62});
+              return art.textButton(kSubmit, {0, 0, 204, 62});
             },
             {at(1, 16, 532)});
     auto deviceDef = share(dev);
@@ -162,11 +162,7 @@ void screens(rt::Library& lib, const Art& art) {
     ClipBuilder b("_ENDROUND", 1);
     b.add("bg", [art] { return art.piece("endround_bg"); });
     b.add("device", anonymous(deviceDef));
-    b.add("end_btn",
-          [art] {
-            return art.button("button", kNext * 2 + 1, kNext * 2 + 2, {0, 0, 204, 62});
-          },
-          {at(1, 480, 532)});
+    b.add("end_btn", [art] { return art.textButton(kNext, {0, 0, 204, 62}); }, {at(1, 480, 532)});
     lib.define(b.build());
   }
   {
@@ -210,11 +206,7 @@ void screens(rt::Library& lib, const Art& art) {
     ClipBuilder b("_LoadScreen", 1);
     b.add("bg", [art] { return art.piece("load_bg"); });
     b.addClass("bar", "bar_247", {at(1, 152, 400)});
-    b.add("bt_start",
-          [art] {
-            return art.button("button", kPlay * 2 + 1, kPlay * 2 + 2, {0, 0, 204, 62});
-          },
-          {at(1, 248, 470)});
+    b.add("bt_start", [art] { return art.textButton(kPlay, {0, 0, 204, 62}); }, {at(1, 248, 470)});
     lib.define(b.build());
   }
   {

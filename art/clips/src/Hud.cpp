@@ -237,36 +237,59 @@ const std::vector<std::string>& buttonLabels() {
   return labels;
 }
 
+namespace {
+
+// The over look: the face lifted towards white with a warm rim, the picture itself unmoved.
+void overRim(cairo_t* cr, double x, double y, double w, double h, double radius) {
+  rrect(cr, x, y, w, h, radius);
+  stroke(cr, 0xFFE47A, 3, 0.95);
+}
+
+}  // namespace
+
 void textButton(cairo_t* cr, int f) {
-  int i = (f - 1) / 2;
-  bool down = (f - 1) % 2 == 1;
+  const int n = static_cast<int>(buttonLabels().size());
+  const bool over = f > 2 * n;
+  const int i = over ? f - 2 * n - 1 : (f - 1) / 2;
+  const bool down = !over && (f - 1) % 2 == 1;
   const std::string& label = buttonLabels()[i];
   static const uint32_t colours[] = {0x2E9A3A, 0x2A6AB8, 0xC88A1A, 0x2E9A3A, 0x2E9A3A,
                                      0xC8322A, 0x2E9A3A, 0x2A6AB8, 0x2E9A3A};
-  buttonFace(cr, 2, 2, 200, 58, colours[i], down, 16);
+  const uint32_t colour = over ? mixRgb(colours[i], 0xFFFFFF, 0.22) : colours[i];
+  buttonFace(cr, 2, 2, 200, 58, colour, down, 16);
+  if (over) overRim(cr, 2, 2, 200, 52, 16);
   double size = label.size() > 10 ? 19 : 24;
   outlinedText(cr, label, 102, down ? 28 : 24, size, 0xFFFFFF, 0x1A1A1A, 2.2);
 }
 
 void punchButton(cairo_t* cr, int f) {
   bool down = f == 2;
+  bool over = f == 3;
   double dy = down ? 4 : 0;
   cairo_arc(cr, 0, 8, 66, 0, 2 * M_PI);
   source(cr, 0x4A0806);
   cairo_fill(cr);
   cairo_arc(cr, 0, dy, 64, 0, 2 * M_PI);
-  radial(cr, -18, -22 + dy, 90, down ? 0xD8483A : 0xFF7A5A, down ? 0x7A1008 : 0xB8140A);
+  radial(cr, -18, -22 + dy, 90,
+         down   ? 0xD8483A
+         : over ? 0xFF9A7A
+                : 0xFF7A5A,
+         down   ? 0x7A1008
+         : over ? 0xD02A18
+                : 0xB8140A);
   cairo_fill_preserve(cr);
   stroke(cr, 0x2A0402, 3);
   cairo_arc(cr, 0, dy, 56, 0, 2 * M_PI);
-  stroke(cr, 0xFFD35A, 3, 0.9);
+  stroke(cr, over ? 0xFFF0A0 : 0xFFD35A, over ? 4.5 : 3, 0.9);
   glyph(cr, U'\U0001F44A', 0, -12 + dy, 54);
   outlinedText(cr, "PUNCH!", 0, 34 + dy, 17, 0xFFFFFF, 0x2A0402, 2.2);
 }
 
 void pauseButton(cairo_t* cr, int f) {
   bool down = f == 2;
-  buttonFace(cr, 2, 2, 44, 46, 0x2A6AB8, down, 10);
+  bool over = f == 3;
+  buttonFace(cr, 2, 2, 44, 46, over ? mixRgb(0x2A6AB8, 0xFFFFFF, 0.22) : 0x2A6AB8, down, 10);
+  if (over) overRim(cr, 2, 2, 44, 40, 10);
   for (double x : {16.0, 28.0}) {
     rrect(cr, x, 13 + (down ? 4 : 0), 6, 20, 2);
     source(cr, 0xFFFFFF);

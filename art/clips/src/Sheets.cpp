@@ -10,7 +10,7 @@ namespace clipart {
 namespace {
 
 std::vector<Sheet> makeSheets() {
-  const int buttons = static_cast<int>(buttonLabels().size()) * 2;
+  const int buttons = static_cast<int>(buttonLabels().size()) * 3;
   return {
       // scene
       {"diner_bg", 1, 700, 600, 0, 0, dinerBg},
@@ -44,8 +44,8 @@ std::vector<Sheet> makeSheets() {
       {"ribbon", 1, 500, 60, 250, 30, ribbon},
       {"pause_panel", 1, 330, 350, 0, 0, pausePanel},
       {"button", buttons, 204, 62, 0, 0, textButton},
-      {"punch_button", 2, 150, 150, 75, 75, punchButton},
-      {"pause_button", 2, 48, 50, 0, 0, pauseButton},
+      {"punch_button", 3, 150, 150, 75, 75, punchButton},
+      {"pause_button", 3, 48, 50, 0, 0, pauseButton},
       {"money", 9, 124, 104, 62, 96, money},
       // patron faces
       {"skin", 18, 116, 128, 58, 64, skin},
@@ -73,6 +73,15 @@ std::vector<Sheet> makeSheets() {
 }
 
 }  // namespace
+
+int textButtonFrame(int label, ButtonLook look) {
+  if (look == ButtonLook::Over) return static_cast<int>(buttonLabels().size()) * 2 + label + 1;
+  return label * 2 + (look == ButtonLook::Down ? 2 : 1);
+}
+
+int roundButtonFrame(ButtonLook look) {
+  return look == ButtonLook::Up ? 1 : look == ButtonLook::Down ? 2 : 3;
+}
 
 const std::vector<Sheet>& sheets() {
   static const std::vector<Sheet> all = makeSheets();

@@ -35,6 +35,12 @@ int imageWidth(const Sheet& s);
 int imageHeight(const Sheet& s);
 // Where frame `frame` (1-based) lies in the sheet image.
 Cell cell(const Sheet& s, int frame);
+// The looks of a drawn button. The "button" sheet holds each label's up and down pictures in
+// pairs, then every label's over picture; "punch_button" and "pause_button" are up, down, over.
+enum class ButtonLook { Up, Down, Over };
+int textButtonFrame(int label, ButtonLook look);
+int roundButtonFrame(ButtonLook look);
+
 // Path of the sheet image inside the art pack.
 std::string packPath(const Sheet& s);
 
