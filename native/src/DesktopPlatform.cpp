@@ -98,6 +98,21 @@ std::shared_ptr<View> showPanel(
   return cover;
 }
 
+// The one full-screen stand-in showing (an advertisement, an interstitial or the more-apps page):
+// a request while one shows is dropped, as only the newest request may ever present.
+struct FullScreenSlot {
+  std::weak_ptr<View> shown;
+  bool busy() const {
+    auto v = shown.lock();
+    return v && v->superview();
+  }
+  void show(Screen& screen, double pw, double ph, const std::string& title,
+            const std::vector<std::string>& lines,
+            std::vector<std::pair<std::string, std::function<void()>>> buttons) {
+    shown = showPanel(screen, pw, ph, title, lines, std::move(buttons));
+  }
+};
+
 class OverlayAlerts : public AlertPresenter {
  public:
   explicit OverlayAlerts(std::weak_ptr<Screen> screen) : screen_(std::move(screen)) {}
@@ -114,8 +129,9 @@ class OverlayAlerts : public AlertPresenter {
 
 class DesktopFullScreenAd : public FullScreenAd {
  public:
-  DesktopFullScreenAd(bool fill, std::weak_ptr<MainThread> main, std::weak_ptr<Screen> screen)
-      : fill_(fill), main_(std::move(main)), screen_(std::move(screen)) {}
+  DesktopFullScreenAd(bool fill, std::weak_ptr<MainThread> main, std::weak_ptr<Screen> screen,
+                      std::shared_ptr<FullScreenSlot> slot)
+      : fill_(fill), main_(std::move(main)), screen_(std::move(screen)), slot_(std::move(slot)) {}
   void loadRequest() override {
     auto main = main_.lock();
     if (!main) return;
@@ -134,8 +150,9 @@ class DesktopFullScreenAd : public FullScreenAd {
     });
   }
   void presentFromRootViewController() override {
-    if (auto s = screen_.lock())
-      showPanel(*s, 420, 260, "Advertisement",
+    auto s = screen_.lock();
+    if (!s || slot_->busy()) return;
+    slot_->show(*s, 420, 260, "Advertisement",
                 {"A full-screen advertisement", "(local demonstration fill)"},
                 {{"Close", nullptr}});
   }
@@ -145,12 +162,14 @@ class DesktopFullScreenAd : public FullScreenAd {
   bool fill_;
   std::weak_ptr<MainThread> main_;
   std::weak_ptr<Screen> screen_;
+  std::shared_ptr<FullScreenSlot> slot_;
 };
 
 class DesktopAdNetwork : public AdNetworkClient {
  public:
-  DesktopAdNetwork(bool fill, std::weak_ptr<MainThread> main, std::weak_ptr<Screen> screen)
-      : fill_(fill), main_(std::move(main)), screen_(std::move(screen)) {}
+  DesktopAdNetwork(bool fill, std::weak_ptr<MainThread> main, std::weak_ptr<Screen> screen,
+                   std::shared_ptr<FullScreenSlot> slot)
+      : fill_(fill), main_(std::move(main)), screen_(std::move(screen)), slot_(std::move(slot)) {}
 
   std::shared_ptr<View> makeBanner(double w, double h, const std::string&,
                                    std::weak_ptr<BannerListener> listener) override {
@@ -185,7 +204,7 @@ class DesktopAdNetwork : public AdNetworkClient {
     });
   }
   std::shared_ptr<FullScreenAd> makeFullScreenAd() override {
-    auto ad = std::make_shared<DesktopFullScreenAd>(fill_, main_, screen_);
+    auto ad = std::make_shared<DesktopFullScreenAd>(fill_, main_, screen_, slot_);
     ad->self_ = ad;
     return ad;
   }
@@ -194,6 +213,7 @@ class DesktopAdNetwork : public AdNetworkClient {
   bool fill_;
   std::weak_ptr<MainThread> main_;
   std::weak_ptr<Screen> screen_;
+  std::shared_ptr<FullScreenSlot> slot_;
   std::vector<std::pair<std::weak_ptr<View>, std::weak_ptr<BannerListener>>> listeners_;
 };
 
@@ -202,8 +222,12 @@ class DesktopAdNetwork : public AdNetworkClient {
 class DesktopInterstitials : public InterstitialClient {
  public:
   DesktopInterstitials(bool fill, std::weak_ptr<Screen> screen,
+                       std::shared_ptr<FullScreenSlot> slot,
                        std::vector<std::map<std::string, std::string>> promoters)
-      : fill_(fill), screen_(std::move(screen)), promoters_(std::move(promoters)) {}
+      : fill_(fill),
+        screen_(std::move(screen)),
+        slot_(std::move(slot)),
+        promoters_(std::move(promoters)) {}
   void start(const std::string&, const std::string&,
              std::weak_ptr<InterstitialListener> listener) override {
     listener_ = std::move(listener);
@@ -218,18 +242,18 @@ class DesktopInterstitials : public InterstitialClient {
   void showInterstitial(const std::string& location) override {
     auto s = screen_.lock();
     // Nothing cached, nothing shown: offline this is every request.
-    if (!s || !interstitialCached_) return;
+    if (!s || !interstitialCached_ || slot_->busy()) return;
     interstitialCached_ = false;
     auto listener = listener_;
-    showPanel(*s, 400, 240, "Interstitial",
-              {"An interstitial at \"" + location + "\"", "(local demonstration fill)"},
-              {{"Close", [listener, location] {
-                  if (auto l = listener.lock()) l->didDismissInterstitial(location);
-                }}});
+    slot_->show(*s, 400, 240, "Interstitial",
+                {"An interstitial at \"" + location + "\"", "(local demonstration fill)"},
+                {{"Close", [listener, location] {
+                    if (auto l = listener.lock()) l->didDismissInterstitial(location);
+                  }}});
   }
   void showMoreApps(const std::string& location) override {
     auto s = screen_.lock();
-    if (!s || !moreCached_) return;
+    if (!s || !moreCached_ || slot_->busy()) return;
     moreCached_ = false;
     std::vector<std::string> lines;
     for (const auto& p : promoters_) {
@@ -238,16 +262,17 @@ class DesktopInterstitials : public InterstitialClient {
       if (lines.size() == 5) break;
     }
     auto listener = listener_;
-    showPanel(*s, 400, 80 + 22 * double(lines.size()) + 40, "More Games", lines,
-              {{"Close", [listener, location] {
-                  if (auto l = listener.lock()) l->didDismissMoreApps(location);
-                }}});
+    slot_->show(*s, 400, 80 + 22 * double(lines.size()) + 40, "More Games", lines,
+                {{"Close", [listener, location] {
+                    if (auto l = listener.lock()) l->didDismissMoreApps(location);
+                  }}});
   }
 
  private:
   bool fill_, started_ = false, firstSession_ = false;
   bool moreCached_ = false, interstitialCached_ = false;
   std::weak_ptr<Screen> screen_;
+  std::shared_ptr<FullScreenSlot> slot_;
   std::weak_ptr<InterstitialListener> listener_;
   std::vector<std::map<std::string, std::string>> promoters_;
 };
@@ -369,8 +394,10 @@ std::shared_ptr<Platform> makeDesktopPlatform(Settings settings, std::shared_ptr
   p->screen = screen;
   p->alerts = std::make_shared<OverlayAlerts>(screen);
   p->urls = urls ? std::move(urls) : std::make_shared<RecordingUrlOpener>();
-  p->adNetwork = std::make_shared<DesktopAdNetwork>(fill, p->mainThread, screen);
-  p->interstitials = std::make_shared<DesktopInterstitials>(fill, screen, settings.demo.promoters);
+  auto slot = std::make_shared<FullScreenSlot>();
+  p->adNetwork = std::make_shared<DesktopAdNetwork>(fill, p->mainThread, screen, slot);
+  p->interstitials =
+      std::make_shared<DesktopInterstitials>(fill, screen, slot, settings.demo.promoters);
   p->analytics =
       std::make_shared<DesktopAnalytics>(fill, settings.demo.onlineConfig, p->mainThread);
   std::weak_ptr<MainThread> main = p->mainThread;

@@ -51,6 +51,41 @@ TEST(AdFlow, DemoFillShowsTheNewestRequestUnlessSwitchedOff) {
   }
 }
 
+TEST(AdFlow, OneFullScreenStandInAtATime) {
+  auto settings = nativetest::testSettings();
+  settings.demo.fill = true;
+  NativeWorld w(settings, false);  // the desktop's own clients, all filled
+  w.open();
+  w.pump();
+  ASSERT_EQ(fullScreenPanels(w), 1);
+  // Focus gains, the interstitial of a round's end and the more-apps page: all dropped while an
+  // advertisement shows.
+  for (int i = 0; i < 3; ++i) {
+    w.ctx->call("handleActivate");
+    w.pump();
+  }
+  w.ctx->call("ad_showHalfAd");
+  w.ctx->call("ShowFeaturedGame");
+  w.pump();
+  EXPECT_EQ(fullScreenPanels(w), 1);
+  // Once it is closed the next request shows again.
+  auto panel = w.platform->screen->keyWindow()->subviews().back();
+  std::shared_ptr<native::Button> close;
+  std::function<void(const native::View&)> find = [&](const native::View& v) {
+    for (const auto& c : v.subviews()) {
+      if (auto b = std::dynamic_pointer_cast<native::Button>(c)) close = b;
+      find(*c);
+    }
+  };
+  find(*panel);
+  ASSERT_NE(close, nullptr);
+  close->press();
+  EXPECT_EQ(fullScreenPanels(w), 0);
+  w.ctx->call("handleActivate");
+  w.pump();
+  EXPECT_EQ(fullScreenPanels(w), 1);
+}
+
 TEST(AdFlow, ActivationSendsHandleActivate) {
   NativeWorld w;
   auto bundle = nativeas::Bundle::getInstance();
