@@ -78,6 +78,8 @@ HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
     std::string line = id + " " + name + "(";
     for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + toString(args[i]);
     extensionCalls_.push_back(line + ") -> " + outcome);
+    if (options_.logExtensionCalls)
+      runtime_->log().write("extension call: " + extensionCalls_.back());
   });
 }
 

@@ -9,10 +9,24 @@
 namespace qmh {
 
 struct Action {
-  enum class Kind { Snap, Tree, Press, Release, Click, Key, Back, Menu } kind;
+  enum class Kind {
+    Snap,
+    Tree,
+    Press,
+    Release,
+    Click,
+    Key,
+    Back,
+    Menu,
+    Activate,
+    Deactivate,
+    Move,
+    Wheel
+  } kind;
   int frame = 0;
   double x = 0, y = 0;
   uint32_t code = 0;
+  int32_t lines = 0;  // the wheel's turn
   std::string path;
 };
 
@@ -21,6 +35,7 @@ struct Args {
   uint64_t seed = 1;
   std::string saveDir;
   std::string assets;
+  std::string settingsPath;  // empty: the sample settings of the build
   std::string logPath, audioLogPath;
   std::vector<Action> actions;  // in command-line order
 };

@@ -18,6 +18,18 @@
 
 namespace {
 
+// Opens nothing: where a window's run would open the browser, the log names the site (the rest
+// of an address may come from the settings, whose values are never logged).
+class LoggedUrls : public native::UrlOpener {
+ protected:
+  bool launch(const std::string& url) override {
+    const size_t host = url.find("://") + 3;
+    const size_t path = url.find('/', host);
+    rt::trace("open " + url.substr(0, path) + (path == std::string::npos ? "" : "/..."));
+    return true;
+  }
+};
+
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path);
   for (const auto& l : lines) out << l << "\n";
@@ -58,15 +70,20 @@ int main(int argc, char** argv) {
                  options.assetsRoot.string().c_str(), fault->c_str());
     return 1;
   }
-  // The native extension over the sample settings only (a headless run reads no user file and
-  // opens no browser).
+  options.logExtensionCalls = !args.logPath.empty();
+  // The native extension over the settings named, else the build's sample (a headless run reads
+  // no user file and opens no browser: addresses it would open are logged instead).
   native::Settings settings;
+  const std::string settingsPath =
+      args.settingsPath.empty() ? std::string(QM_NATIVE_SETTINGS_SAMPLE) : args.settingsPath;
   try {
-    settings = native::Settings::load(QM_NATIVE_SETTINGS_SAMPLE);
+    settings = native::Settings::load(settingsPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qm-headless: %s\n", e.what());
+    if (!args.settingsPath.empty()) return 2;
   }
-  native::registerExtension(native::makeDesktopPlatform(settings, nullptr));
+  auto urls = std::make_shared<LoggedUrls>();
+  native::registerExtension(native::makeDesktopPlatform(settings, urls));
   rt::HeadlessHost host(options);
   int status = 0;
   auto fail = [&](const std::string& what) {
@@ -87,7 +104,8 @@ int main(int argc, char** argv) {
             break;
           case K::Tree: {
             std::ofstream out(a.path);
-            out << host.dumpTree();
+            out << "cursor: " << (host.cursor() == rt::Cursor::Hand ? "hand" : "arrow") << "\n"
+                << host.dumpTree();
             if (!out) fail("cannot write " + a.path);
             break;
           }
@@ -108,6 +126,18 @@ int main(int argc, char** argv) {
             break;
           case K::Menu:
             host.menu();
+            break;
+          case K::Activate:
+            host.activate();
+            break;
+          case K::Deactivate:
+            host.deactivate();
+            break;
+          case K::Move:
+            host.move(a.x, a.y);
+            break;
+          case K::Wheel:
+            host.wheel(a.x, a.y, a.lines);
             break;
         }
       }

@@ -24,6 +24,8 @@ class HeadlessHost {
     // Empty: a fresh temporary folder, removed with the host.
     std::filesystem::path saveDir;
     std::filesystem::path assetsRoot;
+    // Also write each extension call to the log, where it falls among the trace lines.
+    bool logExtensionCalls = false;
   };
 
   HeadlessHost();
