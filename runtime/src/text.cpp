@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -154,6 +155,8 @@ struct TextField::Layout {
   std::vector<std::string> lines;
   std::vector<cairo_glyph_t> glyphs;
   double lineHeight = 0;
+  double textWidth = 0;
+  bool brokenWord = false;
 };
 
 TextField::TextField(double width, double height, TextFormat fmt)
@@ -256,6 +259,7 @@ const TextField::Layout& TextField::layout() const {
       if (wordWrap_ && i > lineStart && x + adv > avail) {
         // Break before the word that does not fit, or inside a word longer than the line.
         const size_t next = breakAt > lineStart ? breakAt : i;
+        if (next == i && !isBlank(i - 1)) out->brokenWord = true;
         pieces.push_back({lineStart, trimEnd(lineStart, next)});
         // Lay the moved word out again: it may itself need breaking.
         lineStart = breakAt = next;
@@ -279,6 +283,7 @@ const TextField::Layout& TextField::layout() const {
     const size_t visibleEnd = trimEnd(p.begin, p.end);
     double width = 0;
     for (size_t i = p.begin; i < visibleEnd; ++i) width += advance(i);
+    out->textWidth = std::max(out->textWidth, width);
     double x = kGutter;
     if (format_.align == TextAlign::Center) x = kGutter + (avail - width) / 2;
     if (format_.align == TextAlign::Right) x = width_ - kGutter - width;
@@ -296,6 +301,21 @@ const TextField::Layout& TextField::layout() const {
   }
   layout_ = std::move(out);
   return *layout_;
+}
+
+double TextField::textWidth() const {
+  return layout().textWidth;
+}
+
+double TextField::textHeight() const {
+  const Layout& l = layout();
+  return l.lineHeight * static_cast<double>(l.lines.size());
+}
+
+bool TextField::showsAllText() const {
+  const Layout& l = layout();
+  return !l.brokenWord && l.textWidth <= width_ - 2 * kGutter &&
+         textHeight() <= height_ - 2 * kGutter;
 }
 
 void TextField::paint(cairo_t* cr) const {

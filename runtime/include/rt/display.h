@@ -262,7 +262,7 @@ struct TextFormat {
 double textWidth(std::string_view text, const TextFormat& format);
 
 // A dynamic text field of fixed width and height with the runtime's 2-px gutters. Text is
-// UTF-8; lengths are counted in UTF-16 units as the original does.
+// UTF-8; lengths are counted in UTF-16 units, as the scripting language counts them.
 class TextField : public InteractiveObject {
  public:
   TextField() = default;
@@ -289,6 +289,11 @@ class TextField : public InteractiveObject {
   int numLines() const;
   // Wrapped lines as laid out (for the compositor and tests).
   const std::vector<std::string>& lines() const;
+  // Extent of the laid-out text: its widest line, and its lines' height (gutters excluded).
+  double textWidth() const;
+  double textHeight() const;
+  // Every glyph shows inside the gutters and no word is broken across lines.
+  bool showsAllText() const;
 
   Rectangle localBounds() const override { return {0, 0, width_, height_}; }
   bool hitsLocal(double x, double y) const override { return localBounds().contains(x, y); }
