@@ -1,7 +1,5 @@
 #include "native/PopUpTableViewTemplate.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "native/ANExtension.h"
@@ -58,22 +56,13 @@ std::shared_ptr<UMTableViewCell> UMTableViewCell::make(std::string reuseIdentifi
   auto c = std::make_shared<UMTableViewCell>();
   c->setUp(std::move(reuseIdentifier));
   c->textLabel->setUserInteraction(false);
+  // A record row opens its page when tapped.
+  c->buttonMode = true;
   c->_mImageView = ImageView::make({20, 6, 48, 48}, "um_placeholder.png");
   c->contentView->addSubview(c->_mImageView);
+  // An image view without a picture: it shows nothing, and the row's texts stay clear.
   c->_mDownloadIcon = ImageView::make({0, 20, 30, 30}, "");
-  c->_mDownloadIcon->setPainter([](cairo_t* cr, const Frame& f) {
-    // A downward arrow into a tray.
-    cairo_set_source_rgb(cr, 0.12, 0.37, 0.75);
-    cairo_set_line_width(cr, 3);
-    cairo_move_to(cr, f.width / 2, 4);
-    cairo_line_to(cr, f.width / 2, f.height - 10);
-    cairo_move_to(cr, f.width / 2 - 7, f.height - 17);
-    cairo_line_to(cr, f.width / 2, f.height - 10);
-    cairo_line_to(cr, f.width / 2 + 7, f.height - 17);
-    cairo_move_to(cr, 4, f.height - 4);
-    cairo_line_to(cr, f.width - 4, f.height - 4);
-    cairo_stroke(cr);
-  });
+  c->_mDownloadIcon->setUserInteraction(false);
   c->addSubview(c->_mDownloadIcon);
   return c;
 }

@@ -40,7 +40,7 @@ std::shared_ptr<TableView> TableView::make(Frame frame) {
   t->setCatchesTouches(true);
   t->content_ = View::make({0, 0, frame.width, 0});
   t->addSubview(t->content_);
-  static const char down = 0, up = 0;
+  static const char down = 0, up = 0, wheel = 0;
   t->addEventListener(rt::MouseEvent::MOUSE_DOWN,
                       rt::listen(t.get(), &down, [w = std::weak_ptr<TableView>(t)](rt::Event& e) {
                         if (auto s = w.lock()) s->onDown(e);
@@ -48,6 +48,10 @@ std::shared_ptr<TableView> TableView::make(Frame frame) {
   t->addEventListener(rt::MouseEvent::MOUSE_UP,
                       rt::listen(t.get(), &up, [w = std::weak_ptr<TableView>(t)](rt::Event& e) {
                         if (auto s = w.lock()) s->onUp(e);
+                      }));
+  t->addEventListener(rt::MouseEvent::MOUSE_WHEEL,
+                      rt::listen(t.get(), &wheel, [w = std::weak_ptr<TableView>(t)](rt::Event& e) {
+                        if (auto s = w.lock()) s->onWheel(e);
                       }));
   return t;
 }
@@ -117,6 +121,18 @@ void TableView::selectRowAt(double localY) {
   }
 }
 
+void TableView::scrollBy(double dy) {
+  setContentOffsetY(std::min(offset_ + dy, std::max(0.0, contentHeight() - frame().height)));
+}
+
+void TableView::onWheel(rt::Event& e) {
+  auto& m = static_cast<rt::MouseEvent&>(e);
+  // A notch (three lines) moves most of a row; turning away from the user scrolls up.
+  constexpr double kLine = 14;
+  if (m.delta != 0) scrollBy(-m.delta * kLine);
+  e.stopPropagation();
+}
+
 void TableView::onDown(rt::Event& e) {
   auto& m = static_cast<rt::MouseEvent&>(e);
   down_ = true;
@@ -130,7 +146,7 @@ void TableView::onUp(rt::Event& e) {
   const double dy = downY_ - m.stageY;
   // A drag scrolls like a swipe; a press without moving selects.
   if (std::abs(dy) > 8) {
-    setContentOffsetY(std::min(offset_ + dy, std::max(0.0, contentHeight() - frame().height)));
+    scrollBy(dy);
   } else {
     selectRowAt(globalToLocal(rt::Point(m.stageX, m.stageY)).y);
   }

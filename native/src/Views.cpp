@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "rt/core.h"
 #include "rt/events.h"
+#include "rt/runtime.h"
 
 namespace native {
 
@@ -242,12 +244,25 @@ const std::string& Label::text() const {
 void Label::setText(std::string t) {
   rt::TextFormat fmt = field_->defaultTextFormat();
   fmt.size = fittingSize(t, size_, fmt.bold, frame().width);
+  const bool oneLine = rt::textWidth(t, fmt) <= frame().width - 6;
+  field_->setWordWrap(false);
   field_->setDefaultTextFormat(fmt);
   field_->setWidth(frame().width);
   // The phone centres a label's line vertically; the field starts at its top gutter.
   field_->setHeight(std::max(frame().height, fmt.size * 1.3 + 4));
   field_->setY(std::max(0.0, (frame().height - fmt.size * 1.3) / 2 - 2));
   field_->setText(std::move(t));
+  if (oneLine || field_->text().empty()) return;
+  // Too long for one line even at the smallest size: wrap it, smaller still, within the frame.
+  field_->setWordWrap(true);
+  field_->setHeight(frame().height);
+  field_->setY(0);
+  for (double s = fmt.size; s >= 5; s -= 0.5) {
+    fmt.size = s;
+    field_->setDefaultTextFormat(fmt);
+    if (field_->showsAllText()) break;
+  }
+  field_->setY(std::max(0.0, (frame().height - field_->textHeight()) / 2 - 2));
 }
 
 void Label::setFrame(Frame f) {
@@ -266,6 +281,7 @@ std::shared_ptr<Button> Button::make(Frame frame, std::string title, std::functi
   b->label_->setUserInteraction(false);
   b->addSubview(b->label_);
   b->action_ = std::move(action);
+  b->buttonMode = true;
   std::weak_ptr<Button> weak = b;
   static const char key = 0;
   b->addEventListener(rt::MouseEvent::CLICK, rt::listen(b.get(), &key, [weak](rt::Event&) {
@@ -290,8 +306,12 @@ void Button::press() {
 std::shared_ptr<Spinner> Spinner::make(Frame frame) {
   auto s = std::make_shared<Spinner>();
   s->setFrame(frame);
-  s->setPainter([](cairo_t* cr, const Frame& f) {
+  std::weak_ptr<Spinner> weak = s;
+  s->setPainter([weak](cairo_t* cr, const Frame& f) {
+    auto self = weak.lock();
     cairo_translate(cr, f.width / 2, f.height / 2);
+    // The brightest spoke leads, one twelfth of a turn per step.
+    if (self) cairo_rotate(cr, self->step_ * M_PI / 6);
     const double r = std::min(f.width, f.height) / 2;
     cairo_set_line_width(cr, r / 5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -304,7 +324,23 @@ std::shared_ptr<Spinner> Spinner::make(Frame frame) {
     }
   });
   s->setUserInteraction(false);
+  if (auto* runtime = rt::Runtime::current()) {
+    static const char key = 0;
+    s->addEventListener(rt::Event::ENTER_FRAME, rt::listen(s.get(), &key, [weak](rt::Event&) {
+                          if (auto self = weak.lock()) self->turn();
+                        }));
+    runtime->addEnterFrameListener(s);
+  }
   return s;
+}
+
+void Spinner::turn() {
+  if (!spinning || !visible()) return;
+  // Twelve steps a second on the runtime's clock.
+  const int step = int((rt::getTimer() / 83) % 12);
+  if (step == step_) return;
+  step_ = step;
+  redraw();
 }
 
 // --- ImageView ---

@@ -2,6 +2,8 @@
 // loading and no-network states, and its buttons.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "NativeWorld.h"
 #include "native/PopUpTableViewTemplate.h"
 #include "native/UMUPFANE.h"
@@ -190,6 +192,101 @@ TEST(PopUp, ButtonsRemoveThePopup) {
     }
     EXPECT_EQ(popup(w), nullptr);
   }
+}
+
+// The pop-up over the desktop's own promotion list, filled with `records`, scaled in.
+std::shared_ptr<native::PopUpTableViewTemplate> filledPopup(
+    NativeWorld& w, std::shared_ptr<native::Platform>& desktop,
+    std::vector<native::PromoterRecord> records) {
+  auto settings = nativetest::testSettings();
+  settings.demo.fill = true;
+  settings.demo.promoters = std::move(records);
+  desktop = native::makeDesktopPlatform(settings, w.urls);
+  w.platform->makePromoList = desktop->makePromoList;
+  w.open();
+  w.analytics->arrive({});
+  for (int i = 0; i < 80; ++i) {
+    w.clock->advance(1000.0 / 45);
+    w.pump();
+    desktop->mainThread->pump();
+  }
+  return popup(w);
+}
+
+TEST(PopUp, ATapOnARowOpensWhatItsRecordNames) {
+  NativeWorld w;
+  std::shared_ptr<native::Platform> desktop;
+  auto p = filledPopup(w, desktop,
+                       {{{"title", "Web"}, {"link", "https://games.test/web"}},
+                        {{"title", "Nothing named"}},
+                        {{"title", "Not the web"}, {"link", "file:///etc/passwd"}}});
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->numberOfRows(), 3);
+  // Rows are 50 high from the list's top, at (139, 72) on the stage.
+  for (double y : {97.0, 147.0, 197.0}) {
+    w.runtime.post({rt::InputEvent::Kind::MouseDown, 284, y});
+    w.runtime.post({rt::InputEvent::Kind::MouseUp, 284, y});
+    w.runtime.tick();
+  }
+  EXPECT_EQ(w.urls->opened, std::vector<std::string>{"https://games.test/web"});
+}
+
+TEST(PopUp, EveryRowOfTheSampleFillOpensItsPage) {
+  NativeWorld sample;
+  std::shared_ptr<native::Platform> desktop;
+  const auto promoters = native::Settings::load(QM_NATIVE_SETTINGS_SAMPLE).demo.promoters;
+  auto p = filledPopup(sample, desktop, promoters);
+  ASSERT_NE(p, nullptr);
+  for (size_t row = 0; row < promoters.size(); ++row) {
+    sample.runtime.post({rt::InputEvent::Kind::MouseDown, 284, 97 + 50.0 * double(row)});
+    sample.runtime.post({rt::InputEvent::Kind::MouseUp, 284, 97 + 50.0 * double(row)});
+    sample.runtime.tick();
+    ASSERT_EQ(sample.urls->opened.size(), row + 1) << "row " << row;
+    EXPECT_EQ(sample.urls->opened.back(), promoters[row].at("link"));
+  }
+}
+
+TEST(PopUp, TheWheelScrollsTheList) {
+  NativeWorld w;
+  std::shared_ptr<native::Platform> desktop;
+  std::vector<native::PromoterRecord> records;
+  for (int i = 0; i < 10; ++i) records.push_back({{"title", "Game " + std::to_string(i)}});
+  auto p = filledPopup(w, desktop, records);
+  ASSERT_NE(p, nullptr);
+  const double end = p->_mTableView->contentHeight() - p->_mTableView->frame().height;
+  const struct {
+    int32_t lines;
+    double offset;
+  } turns[] = {{-3, 42}, {-3, 84}, {3, 42}, {6, 0}, {-100, end}};
+  for (const auto& t : turns) {
+    w.runtime.post({rt::InputEvent::Kind::MouseWheel, 284, 150, 0, t.lines});
+    w.runtime.tick();
+    EXPECT_DOUBLE_EQ(p->_mTableView->contentOffsetY(), t.offset) << t.lines;
+  }
+}
+
+TEST(PopUp, TheNoNetworkTextFitsItsLabelAndTheSpinnerTurns) {
+  NativeWorld w;
+  w.open();
+  w.analytics->arrive({});
+  auto p = popup(w);
+  ASSERT_NE(p, nullptr);
+  // While loading the spinner steps round on the runtime's clock.
+  std::set<int> steps;
+  for (int i = 0; i < 45; ++i) {
+    w.clock->advance(1000.0 / 45);
+    w.runtime.tick();
+    steps.insert(p->_mLoadingActivityIndicator->step());
+  }
+  EXPECT_EQ(steps.size(), 12u);
+  p->didLoadDataFailWithError("offline");
+  const auto& label = *p->_mLoadingStatusLabel;
+  EXPECT_EQ(label.frame(), (native::Frame{70, 50, 150, 21}));
+  auto field = std::dynamic_pointer_cast<rt::TextField>(label.getChildAt(label.numChildren() - 1));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "Sorry, Network error. Please try it again later.");
+  EXPECT_TRUE(field->showsAllText());
+  EXPECT_LE(field->y() + field->textHeight() + 4, 21);
 }
 
 TEST(PopUp, ShieldsTheGameFromClicks) {

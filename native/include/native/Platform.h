@@ -163,6 +163,8 @@ class PromoListClient {
   // Ignored while a request is in flight, so a scroll cannot ask twice for the same page.
   virtual void requestMore() = 0;
   virtual bool allLoaded() const = 0;
+  // A tap on a record's row: opens the page the record names under "link" (http or https only);
+  // a record that names none opens nothing.
   virtual void click(const PromoterRecord& record, int row) = 0;
 };
 

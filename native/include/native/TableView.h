@@ -1,5 +1,5 @@
 // A list of fixed-height rows asked of a data source, with reusable cells. A drag scrolls it, a
-// click selects the row under the pointer.
+// click selects the row under the pointer, the wheel scrolls it.
 #pragma once
 
 #include <functional>
@@ -53,10 +53,13 @@ class TableView : public View {
   // The cells on screen, by row.
   const std::map<int, std::shared_ptr<TableCell>>& visibleCells() const { return visible_; }
   void selectRowAt(double localY);
+  // Scrolls by `dy` points, kept within the rows.
+  void scrollBy(double dy);
 
  private:
   void onDown(rt::Event& e);
   void onUp(rt::Event& e);
+  void onWheel(rt::Event& e);
   std::weak_ptr<TableSource> source_;
   std::shared_ptr<View> content_;
   std::map<int, std::shared_ptr<TableCell>> visible_;

@@ -91,10 +91,17 @@ class Button : public View {
   std::function<void()> action_;
 };
 
+// Turns while it spins and shows, in steps on the runtime's clock.
 class Spinner : public View {
  public:
   static std::shared_ptr<Spinner> make(Frame frame);
   bool spinning = true;
+  // Moves the spokes on to where the clock says they are now.
+  void turn();
+  int step() const { return step_; }
+
+ private:
+  int step_ = 0;
 };
 
 // A picture by name, drawn with cairo (the desktop has no phone resources); an image address is
