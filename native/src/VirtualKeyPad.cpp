@@ -2,6 +2,7 @@
 
 #include "native/ANExtension.h"
 #include "rt/core.h"
+#include "rt/runtime.h"
 
 namespace native {
 
@@ -50,6 +51,15 @@ void VirtualKeyView::onUp(rt::Event&) {
   if (!touched) return;
   touched = false;
   handleKeyUpMsg();
+}
+
+bool VirtualKeyView::held() const {
+  // A touch that began on the key and has not ended: one that ended elsewhere sent no key-up,
+  // but it holds nothing either.
+  if (!touched) return false;
+  auto* runtime = rt::Runtime::current();
+  auto press = runtime ? runtime->pressTarget() : nullptr;
+  return press && (press.get() == this || contains(press.get()));
 }
 
 void VirtualKeyView::handleKeyDownMsg() {
@@ -119,10 +129,8 @@ void VirtualKeyPad::HideKeyPad() {
   if (!pad().shown) return;
   if (pad().keys) {
     for (const auto& k : *pad().keys) {
-      if (k->touched) {
-        k->touched = false;
-        k->handleKeyUpMsg();
-      }
+      if (k->held()) k->handleKeyUpMsg();
+      k->touched = false;
       k->removeFromSuperview();
     }
   }

@@ -139,6 +139,37 @@ TEST(Facade, KeyPadDisposeHidesHeldKeysFirst) {
   EXPECT_TRUE(w.logged("handleKeyUpMsg keyCode : 32"));
 }
 
+TEST(Facade, HidingTheKeyPadReleasesOnlyKeysHeldNow) {
+  FacadeWorld w(withPad());
+  std::vector<std::string> got;
+  w.bundle->_vk->SetKeyEventListener(
+      [&](int32_t c) { got.push_back("up " + std::to_string(c)); },
+      [&](int32_t c) { got.push_back("down " + std::to_string(c)); });
+  const struct {
+    const char* what;
+    double releaseX;  // where the touch ends before the pad hides; < 0: still held
+    std::vector<std::string> sent;
+  } cases[] = {
+      {"held", -1, {"down 32", "up 32"}},
+      {"released on the key", 449, {"down 32", "up 32"}},
+      {"released off the key", 100, {"down 32"}},
+  };
+  for (const auto& c : cases) {
+    got.clear();
+    w.bundle->_vk->ShowVirKeyBoard();
+    w.runtime.post({rt::InputEvent::Kind::MouseDown, 449, 276});  // on the space key
+    if (c.releaseX >= 0) w.runtime.post({rt::InputEvent::Kind::MouseUp, c.releaseX, 276});
+    w.runtime.tick();
+    w.bundle->_vk->HideVirKeyBoard();
+    w.pump();
+    EXPECT_EQ(got, c.sent) << c.what;
+    if (c.releaseX < 0) {
+      w.runtime.post({rt::InputEvent::Kind::MouseUp, 100, 276});
+      w.runtime.tick();
+    }
+  }
+}
+
 TEST(Facade, WithoutAContext) {
   nativeas::Bundle::reset();
   rt::ManualClock clock;

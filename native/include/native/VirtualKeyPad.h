@@ -19,8 +19,10 @@ class VirtualKeyView : public View {
   void handleKeyDownMsg();
   void handleKeyUpMsg();
   uint32_t m_keyCode = 0;
-  // A touch is inside the key now.
+  // A touch began on the key and has not ended inside it.
   bool touched = false;
+  // That touch is still down now.
+  bool held() const;
 
  private:
   void onDown(rt::Event& e);
@@ -36,7 +38,7 @@ class VirtualKeyPad {
                             uint32_t corner, uint32_t xOffset, uint32_t yOffset,
                             uint32_t frameSize);
   static void ShowKeyPad(View& view);
-  // Keys touched now send their key-up before they go.
+  // Keys held at this moment send their key-up before they go.
   static void HideKeyPad();
   // Hides the keys first, then forgets them.
   static void Dispose();
