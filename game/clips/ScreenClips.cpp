@@ -68,17 +68,18 @@ void screens(rt::Library& lib, const Art& art) {
   }
   {
     // The holder gets a whole six-frame strip at 0.66 (594 by 99); its window shows the second
-    // frame, the dish as it looks lightly cooked.
+    // frame, the dish as it looks lightly cooked, down to its plate. Below it the name has room
+    // for three lines, as the longest names need.
     ClipBuilder b("_CollectionItem", 1);
     b.add("cell", [art] { return art.piece("cell"); });
     b.add("holder", [] {
       auto h = std::make_shared<rt::MovieClip>();
-      h->setScrollRect(rt::Rectangle(99 + 9.5, 0, 80, 74));
+      h->setScrollRect(rt::Rectangle(99 + 9.5, 6, 80, 66));
       h->timelineSetTransform(4, 2, 1, 1, 0, 1);
       return h;
     });
     b.add("foodName",
-          [] { return field(0, 75, 88, 24, 9, 0x3A2A1A, rt::TextAlign::Center, true, true); });
+          [] { return field(0, 68, 88, 30, 8, 0x3A2A1A, rt::TextAlign::Center, true, true); });
     lib.define(b.build());
   }
 

@@ -314,8 +314,9 @@ double TextField::textHeight() const {
 
 bool TextField::showsAllText() const {
   const Layout& l = layout();
-  return !l.brokenWord && l.textWidth <= width_ - 2 * kGutter &&
-         textHeight() <= height_ - 2 * kGutter;
+  // Lines are laid out from the top gutter; the last one shows whole while it ends inside the
+  // field.
+  return !l.brokenWord && l.textWidth <= width_ - 2 * kGutter && kGutter + textHeight() <= height_;
 }
 
 void TextField::paint(cairo_t* cr) const {

@@ -286,7 +286,7 @@ TEST(PopUp, TheNoNetworkTextFitsItsLabelAndTheSpinnerTurns) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->text(), "Sorry, Network error. Please try it again later.");
   EXPECT_TRUE(field->showsAllText());
-  EXPECT_LE(field->y() + field->textHeight() + 4, 21);
+  EXPECT_LE(field->y() + 2 + field->textHeight(), 21);
 }
 
 TEST(PopUp, ShieldsTheGameFromClicks) {

@@ -92,7 +92,7 @@ void cellBg(cairo_t* cr, int) {
   linear(cr, 0, 0, 0, 98, 0xFBF4E4, 0xE2D2B2);
   cairo_fill_preserve(cr);
   stroke(cr, 0x8A6A3A, 1.5);
-  rrect(cr, 4, 2, 80, 74, 6);
+  rrect(cr, 4, 2, 80, 66, 6);
   source(cr, 0xFFFFFF, 0.7);
   cairo_fill(cr);
 }

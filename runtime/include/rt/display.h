@@ -292,7 +292,8 @@ class TextField : public InteractiveObject {
   // Extent of the laid-out text: its widest line, and its lines' height (gutters excluded).
   double textWidth() const;
   double textHeight() const;
-  // Every glyph shows inside the gutters and no word is broken across lines.
+  // Every line shows whole (within the side gutters, below the top one) and no word is broken
+  // across lines.
   bool showsAllText() const;
 
   Rectangle localBounds() const override { return {0, 0, width_, height_}; }
