@@ -85,8 +85,8 @@ void DisplayObject::setScaleY(double v) {
   touchedByCode_ = true;
 }
 void DisplayObject::setRotation(double deg) {
-  // Read back as written, like the other properties (the original normalised to -180..180 only
-  // on its own storage, which the game never reads back).
+  // Read back as written, like the other properties: the game never reads a rotation back, so
+  // it is not normalised to -180..180.
   rotation_ = deg;
   touchedByCode_ = true;
 }

@@ -276,7 +276,7 @@ double toNumber(std::string_view s) {
   double value = 0;
   auto res = std::from_chars(clean.data(), clean.data() + clean.size(), value);
   if (res.ec == std::errc::result_out_of_range) {
-    // Overflow gives infinity and underflow zero, as the original's reader does.
+    // Overflow gives infinity and underflow zero, as ToNumber rounds out-of-range decimals.
     bool tiny = clean.find("e-") != std::string::npos || clean.find("E-") != std::string::npos;
     value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   }

@@ -26,8 +26,8 @@ uint16_t le16(const unsigned char* p) {
 struct MixerState {
   std::shared_ptr<AudioBackend> backend;
   SoundTransform global;
-  // Playing channels stay alive until they end or are stopped, as a playing sound does in the
-  // original even when nobody holds its channel.
+  // Playing channels stay alive until they end or are stopped: a playing sound goes on even
+  // when nobody holds its channel.
   std::map<AudioBackend::Handle, std::shared_ptr<SoundChannel>> live;
 };
 MixerState& mixer() {

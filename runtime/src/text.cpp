@@ -25,7 +25,7 @@ namespace rt {
 
 namespace {
 
-// The 2-px gutter the original leaves on every side of a text field.
+// A text field leaves a 2-px gutter on every side of its text.
 constexpr double kGutter = 2;
 
 // Unhinted metrics and outlines: layout must not depend on the scale the field is drawn at.

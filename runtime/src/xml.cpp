@@ -61,8 +61,8 @@ std::vector<pugi::xml_node> xmlElements(const pugi::xml_node& parent, const char
 }
 
 std::string xmlText(const pugi::xml_node& element) {
-  // Each text piece loses its own blanks, as the original reader did, so a comment between two
-  // pieces leaves them joined without the blanks around it.
+  // Each text piece loses its own blanks at both ends, so a comment between two pieces leaves
+  // them joined without the blanks around it.
   std::string text;
   for (pugi::xml_node child : element.children()) {
     if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;

@@ -1,4 +1,4 @@
-// Services every part of the game reaches as globals in the original: the millisecond timer,
+// Services every part of the game reaches as globals: the millisecond timer,
 // one-shot timeouts, the random generator and the log. They live in one Runtime (see runtime.h)
 // that a host installs; the free functions below route to the installed one.
 #pragma once
@@ -27,7 +27,7 @@ class ArgumentError : public Error {
  public:
   using Error::Error;
 };
-// Use of an absent object (the original's null-object error).
+// Use of an absent object (the scripting language's null-object error).
 class TypeError : public Error {
  public:
   using Error::Error;
@@ -110,7 +110,7 @@ class Log {
   std::vector<std::string> lines_;
 };
 
-// --- the globals of the original, routed to the installed Runtime ---
+// --- the game's globals, routed to the installed Runtime ---
 int32_t getTimer();
 uint32_t setTimeout(std::function<void()> fn, double delayMs);
 double random();

@@ -130,8 +130,8 @@ class DisplayObjectContainer : public InteractiveObject {
 
   // First child of that name, or null.
   std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
-  // Named child of kind T; absent or of another kind raises TypeError, as using a missing child
-  // does in the original.
+  // Named child of kind T; absent or of another kind raises TypeError, the null-object error of
+  // using a missing child.
   template <class T>
   std::shared_ptr<T> child(std::string_view name) const {
     auto c = std::dynamic_pointer_cast<T>(getChildByName(name));

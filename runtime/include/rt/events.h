@@ -1,7 +1,6 @@
-// Events and dispatch with the original's rules: a listener has an identity (owner + member),
-// registering the same one again does nothing, same-priority listeners run in registration
-// order, mouse and key events bubble, and a listener that throws is logged while the dispatch
-// goes on.
+// Events and dispatch. A listener has an identity (owner + member), registering the same one
+// again does nothing, same-priority listeners run in registration order, mouse and key events
+// bubble, and a listener that throws is logged while the dispatch goes on.
 #pragma once
 
 #include <cstdint>

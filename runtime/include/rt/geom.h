@@ -1,4 +1,4 @@
-// Plain geometry values, copied as values like the original's.
+// Plain geometry values: assigning one copies it, so changing the copy changes nothing else.
 #pragma once
 
 namespace rt {

@@ -1,4 +1,5 @@
-// Key codes of the original runtime. Letters and digits use their upper-case ASCII codes.
+// Key codes as the game reads them from key events. Letters and digits use their upper-case
+// ASCII codes.
 #pragma once
 
 #include <cstdint>

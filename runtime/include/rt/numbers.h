@@ -1,4 +1,4 @@
-// Number semantics of the original scripting language, in one place. Game arithmetic, money
+// Number semantics of the scripting language (ECMAScript's), in one place. Game arithmetic, money
 // texts and data documents depend on these exact rules, so nothing else formats or converts
 // numbers on its own.
 #pragma once
@@ -19,7 +19,7 @@ double round(double v);
 // "Infinity", "1e+21". Negative zero prints "0".
 std::string numberToString(double v);
 // Fixed-point text with `digits` decimals, rounded on the exact binary value, ties up
-// (away from zero), as the original language does: toFixed(0.125, 2) == "0.13".
+// (away from zero), as the scripting language's toFixed does: toFixed(0.125, 2) == "0.13".
 std::string toFixed(double v, int digits);
 // Leading integer of a text (after blanks, optional sign, in `radix`); NaN when none. Radix 0
 // reads decimal, or hex after "0x"; radix 16 also skips a "0x".

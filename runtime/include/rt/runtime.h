@@ -124,8 +124,8 @@ class Runtime {
   // Composes the stage into a surface of its size (or scaled by `view`).
   void compose(cairo_surface_t* target, const Matrix& view = Matrix());
 
-  // ENTER_FRAME goes to listeners registered here (the original broadcasts it to every display
-  // object; the game only listens on the stage or its document object).
+  // ENTER_FRAME goes to the stage and to the objects registered here, not to every display
+  // object: the game only listens on the stage or its document object.
   void addEnterFrameListener(const std::shared_ptr<EventDispatcher>& who);
 
  private:

@@ -146,7 +146,7 @@ class SoundMixer {
   static void deliverCompletions();
 };
 
-// Sound classes by name, as the original looks them up by class name. Names are registered one
+// Sound classes by name: the game makes each sound by its class name. Names are registered one
 // by one (never by scanning a folder), each bound to one file.
 class SoundLibrary {
  public:

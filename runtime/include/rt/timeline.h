@@ -49,14 +49,14 @@ struct ClipDef {
   int totalFrames = 1;
   std::vector<std::pair<int, std::string>> labels;  // (frame, label)
   std::vector<Placement> placements;
-  // Frame scripts by frame number (1-based), registered when an instance is made, as the clip
-  // class's constructor does in the original.
+  // Frame scripts by frame number (1-based), registered when an instance is made, as a clip
+  // class's constructor registers them.
   std::map<int, FrameScript> scripts;
 };
 
 class MovieClip : public Sprite {
  public:
-  // An empty clip of one frame (the original's `new MovieClip()`).
+  // An empty clip of one frame (`new MovieClip()`).
   MovieClip();
   explicit MovieClip(std::shared_ptr<const ClipDef> def);
   ~MovieClip() override;
@@ -134,8 +134,8 @@ class MovieClip : public Sprite {
   uint64_t createdAtTick_ = 0;
 };
 
-// Clip definitions by registered class name. Clips are made by name, as the original's library
-// classes are made with `new`.
+// Clip definitions by registered class name. Clips are made by name, as the game makes its
+// library classes with `new`.
 class Library {
  public:
   using Factory = std::function<std::shared_ptr<MovieClip>(std::shared_ptr<const ClipDef>)>;

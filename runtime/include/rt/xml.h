@@ -1,6 +1,6 @@
-// XML documents of the art pack (the game's data documents) on top of pugixml, with the value
-// rules the original's XML reader applied: comments and processing instructions are ignored,
-// texts lose their blanks at both ends, numbers convert as the scripting language converts them.
+// XML documents of the art pack (the game's data documents) on top of pugixml, with these value
+// rules: comments and processing instructions are ignored, texts lose their blanks at both ends,
+// numbers convert as the scripting language converts them.
 #pragma once
 
 #include <cstdint>
