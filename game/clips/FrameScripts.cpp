@@ -4,14 +4,14 @@ namespace clips {
 
 namespace {
 
-std::vector<FrameScriptSpec> stops(std::initializer_list<int> frames) {
-  std::vector<FrameScriptSpec> v;
+std::vector<FrameScriptRow> stops(std::initializer_list<int> frames) {
+  std::vector<FrameScriptRow> v;
   for (int f : frames) v.push_back({f, true, 1});
   return v;
 }
 
-std::map<std::string, std::vector<FrameScriptSpec>> makeTable() {
-  std::map<std::string, std::vector<FrameScriptSpec>> t;
+std::map<std::string, std::vector<FrameScriptRow>> makeTable() {
+  std::map<std::string, std::vector<FrameScriptRow>> t;
   t["Player_62"] = {{108, false, 1}, {172, false, std::string("CHARGE_LOOP")}};
   t["conveyorTarget_31"] = {{1, true, 1}, {63, false, 41}};
   t["warning_189"] = {{2, true, 1},
@@ -74,7 +74,7 @@ std::map<std::string, std::vector<FrameScriptSpec>> makeTable() {
 
 }  // namespace
 
-const std::map<std::string, std::vector<FrameScriptSpec>>& frameScripts() {
+const std::map<std::string, std::vector<FrameScriptRow>>& frameScripts() {
   static const auto table = makeTable();
   return table;
 }
@@ -83,7 +83,7 @@ std::map<int, rt::FrameScript> scriptsOf(const std::string& className) {
   std::map<int, rt::FrameScript> out;
   auto it = frameScripts().find(className);
   if (it == frameScripts().end()) return out;
-  for (const FrameScriptSpec& s : it->second) {
+  for (const FrameScriptRow& s : it->second) {
     if (s.stop)
       out[s.frame] = [](rt::MovieClip& m) { m.stop(); };
     else

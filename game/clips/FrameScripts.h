@@ -11,14 +11,15 @@
 
 namespace clips {
 
-struct FrameScriptSpec {
+// One row of the frame-script table: what a class does on entering one frame.
+struct FrameScriptRow {
   int frame = 1;
   bool stop = true;  // stop(); otherwise gotoAndPlay(target)
   rt::FrameRef target = 1;
 };
 
 // By class name; classes without scripts are absent.
-const std::map<std::string, std::vector<FrameScriptSpec>>& frameScripts();
+const std::map<std::string, std::vector<FrameScriptRow>>& frameScripts();
 // The scripts of one class as the definition registers them.
 std::map<int, rt::FrameScript> scriptsOf(const std::string& className);
 

@@ -392,9 +392,9 @@ TEST_F(ClipsTest, FrameScriptsAreExactlyTheListedOnes) {
     }
   }
   // the table the definitions draw on says the same
-  for (const auto& [cls, specs] : clips::frameScripts()) {
+  for (const auto& [cls, rows] : clips::frameScripts()) {
     ASSERT_TRUE(golden.count(cls)) << cls;
-    EXPECT_EQ(specs.size(), golden[cls].size()) << cls;
+    EXPECT_EQ(rows.size(), golden[cls].size()) << cls;
   }
 }
 

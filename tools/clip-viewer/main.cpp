@@ -56,13 +56,13 @@ void advanceChildren(rt::DisplayObjectContainer& c) {
 // (parent "." for the clip itself); the n-th added clip is named "added<n>".
 void addClips(rt::Library& lib, rt::MovieClip& clip, const Options& o) {
   int n = 0;
-  for (const auto& [parent, spec] : o.adds) {
-    auto atSign = spec.find('@'), comma = spec.find(',');
+  for (const auto& [parent, placed] : o.adds) {
+    auto atSign = placed.find('@'), comma = placed.find(',');
     if (atSign == std::string::npos || comma == std::string::npos) continue;
-    auto child = lib.create(spec.substr(0, atSign));
+    auto child = lib.create(placed.substr(0, atSign));
     child->setName("added" + std::to_string(++n));
-    child->setX(std::atof(spec.substr(atSign + 1, comma - atSign - 1).c_str()));
-    child->setY(std::atof(spec.substr(comma + 1).c_str()));
+    child->setX(std::atof(placed.substr(atSign + 1, comma - atSign - 1).c_str()));
+    child->setY(std::atof(placed.substr(comma + 1).c_str()));
     auto holder = parent == "." ? clip.shared() : clip.findPath(parent);
     if (auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(holder)) c->addChild(child);
   }
