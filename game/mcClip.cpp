@@ -68,12 +68,6 @@ mcClip::mcClip() {
   addFrameScript(0, [](rt::MovieClip& clip) { static_cast<mcClip&>(clip).frame1(); });
 }
 
-void mcClip::setGameId(int32_t id) {
-  Signature s = signature_.value_or(Signature{});
-  s.gameId = id;
-  signature_ = s;
-}
-
 bool mcClip::loadSettings(std::string_view json, std::string* why) {
   signature_.reset();
   auto refuse = [why](std::string reason) {

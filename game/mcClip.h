@@ -29,7 +29,6 @@ class mcClip : public rt::MovieClip {
 
   // The game's identifier at the score service (0 until the settings are read).
   static int32_t gameId() { return signature_ ? signature_->gameId : 0; }
-  static void setGameId(int32_t id);
   static const std::optional<Signature>& signature() { return signature_; }
   static void setSignature(std::optional<Signature> s) { signature_ = s; }
   // Reads the signature from the settings file's text: a JSON object with the integers "gameId",

@@ -11,8 +11,6 @@
 
 namespace rendering {
 
-Screen::Screen() = default;
-
 Screen::Screen(rt::Stage&) {}
 
 Screen::~Screen() = default;

@@ -31,7 +31,6 @@ class Screen : public IScreen {
   // When set, draw does nothing at all.
   static constexpr bool MUTE = false;
 
-  Screen();
   explicit Screen(rt::Stage& stage);
   ~Screen() override;
 

@@ -23,8 +23,6 @@ std::shared_ptr<rt::Sprite> makeScreenSprite() {
 
 }  // namespace
 
-ScreenBitmap::ScreenBitmap() : _screenSprite(makeScreenSprite()) {}
-
 ScreenBitmap::ScreenBitmap(rt::Stage& stage) : Screen(stage) {
   _screenSprite = makeScreenSprite();
   stage.addChild(_screenSprite);

@@ -18,7 +18,6 @@ class ScreenBitmap : public Screen {
  public:
   static constexpr uint32_t POOL_SIZE = 50;
 
-  ScreenBitmap();
   explicit ScreenBitmap(rt::Stage& stage);
 
   void clear() override;

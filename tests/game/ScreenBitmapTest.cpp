@@ -219,7 +219,7 @@ TEST_F(ScreenBitmapTest, LayersAndTheirContainers) {
   EXPECT_FALSE(s.layers.has_value());
   EXPECT_EQ(s.sprite()->numChildren(), 0);
   s.clear();
-  rendering::ScreenBitmap fresh;
+  rendering::ScreenBitmap fresh(w.world.stage());
   fresh.clear();
   fresh.draw();
 }

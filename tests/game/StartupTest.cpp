@@ -44,6 +44,7 @@ class CountingState : public states::State {
 
 class CountingScreen : public rendering::Screen {
  public:
+  explicit CountingScreen(rt::Stage& stage) : Screen(stage) {}
   void draw() override { ++draws; }
   void clear() override { ++clears; }
   int draws = 0, clears = 0;
@@ -149,7 +150,7 @@ TEST_F(StartupTest, TheThreeKindsOfFrame) {
   startRound();
   EXPECT_TRUE(G::canPause);
   auto* game = G::game();
-  auto screen = std::make_shared<CountingScreen>();
+  auto screen = std::make_shared<CountingScreen>(world.stage());
   auto state = std::make_shared<CountingState>();
   game->screen = screen;
   game->setState(state);
