@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct WrapCase {
   bool wrap;
   std::vector<std::string> lines;
 };
+
+// ctest lists each case by its name, not by the bytes of the struct.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Wrapping : public testing::TestWithParam<WrapCase> {};
 
