@@ -8,6 +8,7 @@
 #include "Program.h"
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
+#include "rt/core.h"
 #include "rt/sdlhost.h"
 
 int main(int argc, char** argv) {
@@ -39,5 +40,12 @@ int main(int argc, char** argv) {
   int status = host.run(&program::makeDocument);
   program::shutdown();
   native::unregisterExtension();
+  // An exception a frame caught went only to the log and play went on; say so at the end, and
+  // let a run that logged one fail, so a smoke run cannot pass over it.
+  if (const rt::CaughtErrors& caught = rt::caughtErrors(); caught.count > 0) {
+    std::fprintf(stderr, "quelmarrow: %llu error(s) caught and logged; the last: %s\n",
+                 static_cast<unsigned long long>(caught.count), caught.last.c_str());
+    if (status == 0) status = 1;
+  }
   return status;
 }
