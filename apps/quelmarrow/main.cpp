@@ -1,5 +1,6 @@
 // Quelmarrow: the game in a desktop window.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,9 +12,29 @@
 #include "rt/core.h"
 #include "rt/sdlhost.h"
 
+namespace {
+
+// The art pack is found from where the program is, never from where it was built, so a copied or
+// installed program behaves the same: beside it, in an installed share folder, or in the build
+// tree. With none of them there, the first is named in the pack check's message.
+std::filesystem::path defaultArtPack(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  const fs::path dir = exe.parent_path();
+  const fs::path candidates[] = {dir / "art-pack", dir / ".." / "share" / "quelmarrow" / "art-pack",
+                                 dir / ".." / ".." / "art-pack"};
+  for (const auto& c : candidates)
+    if (fs::is_directory(c, ec)) return c.lexically_normal();
+  return candidates[0];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   rt::SdlHostOptions options;
-  options.assetsRoot = QM_ART_PACK_DIR;
+  options.assetsRoot = defaultArtPack(argv[0]);
   std::string error;
   if (!rt::parseSdlHostArgs(argc, argv, options, error)) {
     std::fprintf(stderr,

@@ -70,6 +70,23 @@ TEST_F(DamagedPack, TheShippedPackStarts) {
   EXPECT_EQ(headless().status, 0);
 }
 
+// The program finds its pack from where it is, not from the folder it was built in: a copy with
+// the pack beside it starts, and a copy alone names the pack it looked for.
+TEST_F(DamagedPack, ACopiedProgramFindsThePackBesideIt) {
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(QM_APP, bin / "quelmarrow");
+  const std::string start = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                            (bin / "quelmarrow").string() + " --mute --ticks 1 --save-dir " +
+                            (dir / "save").string();
+  Outcome alone = run(start);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_NE(alone.err.find((bin / "art-pack").string()), std::string::npos) << alone.err;
+  fs::create_directory_symlink(pack, bin / "art-pack");
+  Outcome beside = run(start);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+}
+
 TEST_F(DamagedPack, EachFaultStopsBothWithOneLineNamingTheFile) {
   enum class How { Remove, Cut, Replace };
   const struct {
