@@ -85,6 +85,7 @@ HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
 
 HeadlessHost::~HeadlessHost() {
   ExtensionContext::setCallObserver(nullptr);
+  if (frame_) cairo_surface_destroy(frame_);
   document_.reset();
   runtime_.reset();
   shutDown();
@@ -106,6 +107,14 @@ void HeadlessHost::step(int n) {
     // Set, not add: the clock stays on exact multiples of the tick (1000 ms after 45 ticks).
     clock_->set(origin_ + static_cast<double>(ticks_) * kTickMs);
     runtime_->tick();
+    if (options_.composeEachStep) {
+      if (!frame_) {
+        const auto& stage = runtime_->stage();
+        frame_ =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
+      }
+      runtime_->compose(frame_);
+    }
   }
 }
 
@@ -187,7 +196,7 @@ bool HeadlessHost::snapshotPng(const std::filesystem::path& path) {
   auto& stage = runtime_->stage();
   cairo_surface_t* s =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
-  runtime_->compose(s);
+  runtime_->composeWhole(s);
   const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(s);
   return ok;

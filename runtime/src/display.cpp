@@ -1,6 +1,7 @@
 #include "rt/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -62,7 +63,10 @@ Rectangle transformRect(const Matrix& m, const Rectangle& r) {
 
 // --- DisplayObject ---
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject() {
+  static std::atomic<uint64_t> next{1};
+  serial_ = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 DisplayObject::~DisplayObject() {
   if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;

@@ -329,6 +329,8 @@ struct Compositor::Impl {
   }
 
   ~Impl() {
+    if (retained.cr) cairo_destroy(retained.cr);
+    if (retained.target) cairo_surface_destroy(retained.target);
     for (auto& [k, r] : rasters) release(r);
     for (auto& [k, d] : derived) release(d);
     for (auto& s : scratch) cairo_surface_destroy(s.surface);
@@ -376,6 +378,8 @@ struct Compositor::Impl {
     if (!o.visible() || o.isMask()) return;
     const Matrix m = mul(o.matrix(), parentM);
     if (degenerate(m)) return;
+    // Repainting only what changed: a leaf away from every changed rectangle keeps its pixels.
+    if (cull && groupDepth == 0 && !isComposite(o) && !touchesDirty(leafBox(o, m))) return;
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
     const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
@@ -791,6 +795,346 @@ struct Compositor::Impl {
     }
   }
 
+  // ---- what changed since the last frame ----
+  //
+  // Every frame the tree is walked once without painting, and each leaf that would paint leaves a
+  // record: a key for the leaf at its place in the tree, the device pixels it can touch, and a
+  // digest of everything that decides those pixels (its matrix, colour, content version, and the
+  // clips, masks and layers around it). Comparing the records with the last frame's gives what
+  // changed: a leaf that came, went, changed or moved down past another one repaints its old and
+  // its new pixels. Any way of changing the tree shows up here, public fields included.
+
+  struct Leaf {
+    uint64_t key;
+    uint64_t state;
+    IRect box;
+  };
+  struct Context {
+    uint64_t key = 0x51ED;    // the path down the tree
+    uint64_t state = 0x5EED;  // clips, masks and layers in effect
+    IRect clip{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+  };
+
+  static uint64_t mix(uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+  }
+  static uint64_t mix(uint64_t h, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return mix(h, bits);
+  }
+  static uint64_t mix(uint64_t h, const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = mix(h, v);
+    return h;
+  }
+  static uint64_t mix(uint64_t h, const ColorTransform& ct) {
+    for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
+                     ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+      h = mix(h, v);
+    return h;
+  }
+  static uint64_t mix(uint64_t h, const IRect& r) {
+    for (int v : {r.x0, r.y0, r.x1, r.y1})
+      h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(v)));
+    return h;
+  }
+
+  // The device pixels a leaf (not a container or button) can touch under `m`: its content, plus
+  // the pixel a filtered edge bleeds into, in the content's own units (a raster's pixels).
+  static IRect leafBox(const DisplayObject& o, const Matrix& m) {
+    Rectangle r;
+    double margin = 1;
+    if (const auto& sr = o.scrollRect()) {
+      r = {0, 0, sr->width, sr->height};
+    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+      const auto& data = b->bitmapData();
+      if (!data) return {};
+      r = {0, 0, double(data->width()), double(data->height())};
+    } else if (dynamic_cast<const TextField*>(&o) || dynamic_cast<const Shape*>(&o)) {
+      double scale = 1;
+      if (scaleBucket(m, scale) == INT32_MIN) return {};
+      r = o.localBounds();
+      margin = 2 / scale;
+    } else {
+      return {};
+    }
+    if (r.isEmpty()) return {};
+    Box box;
+    box.addRect({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin}, m);
+    return box.pixels();
+  }
+
+  static bool paintsNothing(const ColorTransform& ct) {
+    double alpha = clamp01(ct.alphaMultiplier);
+    if (!ct.isAlphaOnly()) pixelPart(ct, alpha);
+    return alpha <= 0;
+  }
+
+  // Mirrors drawObject.
+  void collect(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
+               Context ctx) {
+    if (!o.visible() || o.isMask()) return;
+    const Matrix m = mul(o.matrix(), parentM);
+    if (degenerate(m)) return;
+    const ColorTransform& own = o.colorTransform();
+    const bool neutral = own == kNoTint;
+    const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
+    const bool tinted = !neutral && isComposite(o) && leafCount(o, 2) >= 2;
+    ctx.key = mix(ctx.key, o.serial());
+    if (o.mask() && !tinted && groupDepth == 0) {
+      Rectangle clip;
+      if (rectangularMask(*o.mask(), clip)) {
+        Box b;
+        b.addRect(clip, Matrix());
+        ctx.clip = ctx.clip.intersect(b.pixels());
+        for (double v : {clip.x, clip.y, clip.width, clip.height}) ctx.state = mix(ctx.state, v);
+        collectClipped(o, m, ct, ctx);
+        return;
+      }
+    }
+    if (o.mask() || tinted) {
+      // A layer: what it shows depends on all of its content, its mask and its colour.
+      Box area = bounds(o, m);
+      ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area.pixels());
+      if (const auto& mask = o.mask()) {
+        ctx.state = mix(ctx.state, maskDigest(*mask));
+        ctx.clip = ctx.clip.intersect(bounds(*mask, maskMatrix(*mask)).pixels());
+      }
+      ++groupDepth;
+      collectClipped(o, m, kNoTint, ctx);
+      --groupDepth;
+      return;
+    }
+    collectClipped(o, m, ct, ctx);
+  }
+
+  void collectClipped(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                      Context& ctx) {
+    const auto& sr = o.scrollRect();
+    if (!sr) {
+      collectBody(o, m, ct, ctx);
+      return;
+    }
+    if (sr->isEmpty()) return;
+    if (!isComposite(o)) {
+      // A leaf's window is part of its own record (leafBox and the digest below).
+      collectBody(o, m, ct, ctx);
+      return;
+    }
+    const Matrix inner = mul(translation(-sr->x, -sr->y), m);
+    Box b;
+    b.addRect({0, 0, sr->width, sr->height}, m);
+    ctx.clip = ctx.clip.intersect(b.pixels());
+    ctx.state = mix(ctx.state, m);
+    for (double v : {sr->x, sr->y, sr->width, sr->height}) ctx.state = mix(ctx.state, v);
+    collectBody(o, inner, ct, ctx);
+  }
+
+  void collectBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                   Context& ctx) {
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+      for (const auto& ch : c->children()) collect(*ch, m, ct, ctx);
+      return;
+    }
+    if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+      if (const auto& state = btn->currentState()) collect(*state, m, ct, ctx);
+      return;
+    }
+    if (paintsNothing(ct)) return;
+    uint64_t content = 0;
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+      const auto& data = b->bitmapData();
+      if (!data || !data->surface()) return;
+      content = mix(mix(reinterpret_cast<uintptr_t>(data.get()), data->version()),
+                    static_cast<uint64_t>(data->transparent()) |
+                        static_cast<uint64_t>(b->smoothing) << 1 |
+                        static_cast<uint64_t>(b->pixelSnapping) << 2);
+    } else if (auto* s = dynamic_cast<const Shape*>(&o); s && !s->drawing()) {
+      return;
+    } else {
+      content = o.contentVersion();
+    }
+    // A leaf with a window has its unshifted matrix here: leafBox measures the window.
+    const IRect box = leafBox(o, m).intersect(ctx.clip);
+    if (box.empty()) return;
+    uint64_t state = mix(mix(mix(mix(ctx.state, o.serial()), m), ct), content);
+    if (const auto& sr = o.scrollRect())
+      for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
+    leaves.push_back({ctx.key, state, box});
+  }
+
+  // Everything about a mask that decides its cover: its leaves where they sit.
+  uint64_t maskDigest(const DisplayObject& mask) {
+    const size_t mark = leaves.size();
+    Context ctx;
+    ++groupDepth;
+    // As drawGroup paints it: the mask's own visibility and colour do not count.
+    collectClipped(mask, maskMatrix(mask), kNoTint, ctx);
+    --groupDepth;
+    uint64_t h = 0x3A5C;
+    for (size_t i = mark; i < leaves.size(); ++i) h = mix(mix(h, leaves[i].state), leaves[i].box);
+    if (auto* s = dynamic_cast<const Shape*>(&mask)) h = mix(h, uint64_t(s->opaqueFill));
+    leaves.resize(mark);
+    return h;
+  }
+
+  // The records of the frame last painted into the retained target, sorted by key.
+  struct Retained {
+    cairo_surface_t* target = nullptr;
+    cairo_t* cr = nullptr;
+    uint64_t scene = 0;  // background, view and size: a change repaints everything
+    std::vector<Leaf> last;
+    std::vector<std::pair<uint64_t, uint32_t>> lastByKey;  // (key, index in last)
+    std::vector<uint8_t> matched;
+    std::vector<IRect> boxes, merged;
+    std::vector<PixelRect> rects;
+  } retained;
+  std::vector<Leaf> leaves;
+  const std::vector<IRect>* cull = nullptr;
+
+  bool touchesDirty(const IRect& box) const {
+    for (const IRect& r : *cull)
+      if (!box.intersect(r).empty()) return true;
+    return false;
+  }
+
+  // Folds changed boxes into a few rectangles: a box joins one it overlaps or whose union wastes
+  // little, and past kMaxRects the pair whose union wastes least merges.
+  void mergeBoxes() {
+    constexpr size_t kMaxRects = 8;
+    constexpr int64_t kSlack = 32 * 32;
+    auto area = [](const IRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };
+    auto join = [](const IRect& a, const IRect& b) {
+      return IRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                   std::max(a.y1, b.y1)};
+    };
+    auto waste = [&](const IRect& a, const IRect& b) {
+      return area(join(a, b)) - area(a) - area(b);
+    };
+    std::vector<IRect>& out = retained.merged;
+    out.clear();
+    for (IRect box : retained.boxes) {
+      for (size_t k = 0; k < out.size();) {
+        if (waste(out[k], box) <= kSlack || !out[k].intersect(box).empty()) {
+          box = join(out[k], box);
+          out[k] = out.back();
+          out.pop_back();
+          k = 0;  // the grown box may now reach others
+        } else {
+          ++k;
+        }
+      }
+      out.push_back(box);
+    }
+    while (out.size() > kMaxRects) {
+      size_t bi = 0, bj = 1;
+      int64_t best = INT64_MAX;
+      for (size_t i = 0; i < out.size(); ++i)
+        for (size_t j = i + 1; j < out.size(); ++j)
+          if (const int64_t w = waste(out[i], out[j]); w < best) best = w, bi = i, bj = j;
+      out[bi] = join(out[bi], out[bj]);
+      out[bj] = out.back();
+      out.pop_back();
+    }
+    retained.boxes.swap(out);
+  }
+
+  // Records this frame's leaves and answers the boxes that changed since the last one.
+  void diff(const IRect& bounds, bool everything) {
+    Retained& rt = retained;
+    rt.boxes.clear();
+    auto dirty = [&](const IRect& b) {
+      const IRect c = b.intersect(bounds);
+      if (!c.empty()) rt.boxes.push_back(c);
+    };
+    if (everything) {
+      rt.boxes.push_back(bounds);
+    } else {
+      rt.matched.assign(rt.last.size(), 0);
+      uint32_t highest = 0;
+      for (const Leaf& leaf : leaves) {
+        auto it = std::lower_bound(rt.lastByKey.begin(), rt.lastByKey.end(),
+                                   std::make_pair(leaf.key, uint32_t{0}));
+        if (it == rt.lastByKey.end() || it->first != leaf.key || rt.matched[it->second]) {
+          dirty(leaf.box);  // new here
+          continue;
+        }
+        const uint32_t j = it->second;
+        const Leaf& was = rt.last[j];
+        rt.matched[j] = 1;
+        if (was.state != leaf.state || was.box.x0 != leaf.box.x0 || was.box.y0 != leaf.box.y0 ||
+            was.box.x1 != leaf.box.x1 || was.box.y1 != leaf.box.y1 || j < highest) {
+          // Changed, or now painted over something it was under.
+          dirty(was.box);
+          dirty(leaf.box);
+        }
+        highest = std::max(highest, j);
+      }
+      for (size_t j = 0; j < rt.last.size(); ++j)
+        if (!rt.matched[j]) dirty(rt.last[j].box);  // gone
+    }
+    rt.last.swap(leaves);
+    rt.lastByKey.clear();
+    for (uint32_t i = 0; i < rt.last.size(); ++i) rt.lastByKey.emplace_back(rt.last[i].key, i);
+    std::sort(rt.lastByKey.begin(), rt.lastByKey.end());
+    mergeBoxes();
+  }
+
+  const std::vector<PixelRect>& renderChanges(const Stage& stage, const DisplayObject* overlay,
+                                              cairo_surface_t* target, const Matrix& view) {
+    Retained& rt = retained;
+    const IRect bounds{0, 0, cairo_image_surface_get_width(target),
+                       cairo_image_surface_get_height(target)};
+    uint64_t scene = mix(mix(mix(0x57A6E, uint64_t(stage.color)), view), bounds);
+    bool everything = rt.target != target || rt.scene != scene;
+    if (rt.target != target) {
+      if (rt.cr) cairo_destroy(rt.cr);
+      if (rt.target) cairo_surface_destroy(rt.target);
+      rt.target = cairo_surface_reference(target);
+      rt.cr = cairo_create(target);
+    }
+    rt.scene = scene;
+
+    leaves.clear();
+    Context top;
+    rootView = view;
+    root = &stage;
+    collectBody(stage, view, kNoTint, top);
+    if (overlay) {
+      root = overlay;
+      Context over;
+      over.key = mix(over.key, overlay->serial());
+      collectBody(*overlay, view, kNoTint, over);
+    }
+    root = nullptr;
+    diff(bounds, everything);
+
+    rt.rects.clear();
+    if (rt.boxes.empty()) return rt.rects;
+    for (const IRect& b : rt.boxes) rt.rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+
+    cairo_t* cr = rt.cr;
+    cairo_identity_matrix(cr);
+    cairo_reset_clip(cr);
+    for (const IRect& b : rt.boxes) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    const uint32_t c = stage.color;
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         (c & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cull = everything ? nullptr : &rt.boxes;
+    renderRoot(stage, cr, view);
+    if (overlay) renderRoot(*overlay, cr, view);
+    cull = nullptr;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_reset_clip(cr);
+    cairo_surface_flush(target);
+    return rt.rects;
+  }
+
   // ---- entry points ----
 
   void renderRoot(const DisplayObject& o, cairo_t* cr, const Matrix& view) {
@@ -889,7 +1233,20 @@ size_t Compositor::cachedBytes() const {
   return bytes;
 }
 
-void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
+const std::vector<PixelRect>& Compositor::renderStageChanges(const Stage& stage,
+                                                             const DisplayObject* overlay,
+                                                             cairo_surface_t* target,
+                                                             const Matrix& view) {
+  return impl_->renderChanges(stage, overlay, target, view);
+}
+
+const std::vector<PixelRect>& Runtime::compose(cairo_surface_t* target, const Matrix& view) {
+  const auto& changed = compositor_.renderStageChanges(*stage_, overlay_.get(), target, view);
+  if (checkComposition_) checkComposition(target, view);
+  return changed;
+}
+
+void Runtime::composeWhole(cairo_surface_t* target, const Matrix& view) {
   compositor_.renderStage(*stage_, target, view);
   if (overlay_->numChildren() > 0) {
     cairo_t* cr = cairo_create(target);
@@ -897,6 +1254,43 @@ void Runtime::compose(cairo_surface_t* target, const Matrix& view) {
     cairo_destroy(cr);
     cairo_surface_flush(target);
   }
+}
+
+void Runtime::checkComposition(cairo_surface_t* target, const Matrix& view) {
+  const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  if (!wholeFrame_ || cairo_image_surface_get_width(wholeFrame_) != w ||
+      cairo_image_surface_get_height(wholeFrame_) != h) {
+    if (wholeFrame_) cairo_surface_destroy(wholeFrame_);
+    wholeFrame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  }
+  composeWhole(wholeFrame_, view);
+  cairo_surface_flush(target);
+  unsigned char* mine = cairo_image_surface_get_data(target);
+  const unsigned char* whole = cairo_image_surface_get_data(wholeFrame_);
+  const int stride = cairo_image_surface_get_stride(target);
+  const int wholeStride = cairo_image_surface_get_stride(wholeFrame_);
+  long differing = 0;
+  int firstX = 0, firstY = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* a = reinterpret_cast<const uint32_t*>(mine + static_cast<size_t>(y) * stride);
+    const auto* b = reinterpret_cast<const uint32_t*>(whole + static_cast<size_t>(y) * wholeStride);
+    if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
+    for (int x = 0; x < w; ++x) {
+      if (a[x] == b[x]) continue;
+      if (differing++ == 0) firstX = x, firstY = y;
+    }
+  }
+  if (differing == 0) return;
+  ++compositionMismatches_;
+  detail::reportError("composition", "repainting what changed left " + std::to_string(differing) +
+                                         " pixels unlike a whole repaint, the first at (" +
+                                         std::to_string(firstX) + ", " + std::to_string(firstY) +
+                                         ")");
+  // Carry on from the right picture, so the next frame's report is its own.
+  for (int y = 0; y < h; ++y)
+    std::memcpy(mine + static_cast<size_t>(y) * stride,
+                whole + static_cast<size_t>(y) * wholeStride, static_cast<size_t>(w) * 4);
+  cairo_surface_mark_dirty(target);
 }
 
 }  // namespace rt

@@ -1,8 +1,12 @@
 #include "rt/runtime.h"
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "detail.h"
 
@@ -55,9 +59,12 @@ Runtime::Runtime(std::shared_ptr<Clock> clock, uint64_t seed)
   if (!clock_) clock_ = std::make_shared<SteadyClock>();
   // Content loose on the overlay is not claimed by it: only its views take the pointer.
   overlay_->mouseEnabled = false;
+  if (const char* check = std::getenv("QM_CHECK_COMPOSITION"))
+    checkComposition_ = *check && std::string_view(check) != "0";
 }
 
 Runtime::~Runtime() {
+  if (wholeFrame_) cairo_surface_destroy(wholeFrame_);
   if (detail::installedRuntime == this) detail::installedRuntime = nullptr;
 }
 

@@ -79,6 +79,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Changes that invalidate cached raster content bump this.
   uint64_t contentVersion() const { return contentVersion_; }
+  // Unique for the life of the program: tells a new object from an old one at the same address.
+  uint64_t serial() const { return serial_; }
 
   // --- for the timeline: transforms it applies do not count as code changes ---
   bool touchedByCode() const { return touchedByCode_; }
@@ -102,6 +104,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   DisplayObjectContainer* parent_ = nullptr;
   bool touchedByCode_ = false;
   uint64_t contentVersion_ = 0;
+  uint64_t serial_;
 };
 
 class InteractiveObject : public DisplayObject {

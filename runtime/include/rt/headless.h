@@ -26,6 +26,9 @@ class HeadlessHost {
     std::filesystem::path assetsRoot;
     // Also write each extension call to the log, where it falls among the trace lines.
     bool logExtensionCalls = false;
+    // Compose a frame after every tick, as the real host does (step 5 of the tick), into a
+    // stage-sized surface of the host's own (frame()).
+    bool composeEachStep = false;
   };
 
   HeadlessHost();
@@ -37,7 +40,8 @@ class HeadlessHost {
   // The real host's start-up, with this host's services.
   void boot(const DocumentFactory& makeDocument);
 
-  // n ticks, each after moving the clock on by 1000/45 ms. Nothing is composed.
+  // n ticks, each after moving the clock on by 1000/45 ms. Nothing is composed unless the
+  // options ask for it.
   void step(int n = 1);
   // Steps until `done` answers true (checked after each tick) or maxTicks ran; answers done().
   bool stepUntil(const std::function<bool()>& done, int maxTicks);
@@ -67,7 +71,9 @@ class HeadlessHost {
   void deactivate();
 
   // --- output ---
-  // Composes the stage and writes it as PNG; false when the file cannot be written.
+  // The frame composed after the last step (with composeEachStep; null before the first).
+  cairo_surface_t* frame() const { return frame_; }
+  // Composes the stage whole and writes it as PNG; false when the file cannot be written.
   bool snapshotPng(const std::filesystem::path& path);
   const std::vector<std::string>& logLines() const;
   std::vector<std::string> audioLog() const;
@@ -96,6 +102,7 @@ class HeadlessHost {
   std::vector<std::string> extensionCalls_;
   double origin_ = 0;
   uint64_t ticks_ = 0;
+  cairo_surface_t* frame_ = nullptr;
 };
 
 }  // namespace rt

@@ -5,10 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "rt/display.h"
 
 namespace rt {
+
+// Whole device pixels.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
 
 class Compositor {
  public:
@@ -23,6 +30,13 @@ class Compositor {
   // Paints the whole stage, over its background colour, into `target` (stage-sized or scaled by
   // `view`).
   void renderStage(const Stage& stage, cairo_surface_t* target, const Matrix& view = Matrix());
+  // Paints into `target` only what changed since the last call painted it: the stage over its
+  // background colour, then `overlay` (may be null) over that. `target` must still hold what that
+  // call left; a new target, or another background, view or size, is painted whole. Answers the
+  // rectangles repainted, none when nothing changed.
+  const std::vector<PixelRect>& renderStageChanges(const Stage& stage, const DisplayObject* overlay,
+                                                   cairo_surface_t* target,
+                                                   const Matrix& view = Matrix());
   // Drops cached rasters that were not used during the last `keepFrames` renders.
   void trimCache(int keepFrames = 120);
   // Pixel bytes the caches hold (rasters, cropped or tinted copies, layers).

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "rt/core.h"
 #include "rt/display.h"
@@ -121,8 +122,18 @@ class Runtime {
   // playing clip on the stage, parents before children; (3) ENTER_FRAME to its listeners;
   // (4) frame scripts of the frames entered in (2). Composition is the host's step (5).
   void tick();
-  // Composes the stage into a surface of its size (or scaled by `view`).
-  void compose(cairo_surface_t* target, const Matrix& view = Matrix());
+  // Composes the stage, and the overlay over it, into a surface of its size (or scaled by
+  // `view`). Only what changed since the last compose into the same surface is repainted (a new
+  // surface is painted whole); answers the rectangles repainted, none when nothing changed.
+  const std::vector<PixelRect>& compose(cairo_surface_t* target, const Matrix& view = Matrix());
+  // Paints the whole frame, whatever `target` holds (snapshots).
+  void composeWhole(cairo_surface_t* target, const Matrix& view = Matrix());
+  // Debug switch, also on with QM_CHECK_COMPOSITION=1 in the environment: every compose paints
+  // the frame whole as well and compares pixel for pixel; a difference is logged as an error,
+  // counted, and the whole frame kept.
+  void setCheckComposition(bool on) { checkComposition_ = on; }
+  bool checkComposition() const { return checkComposition_; }
+  uint64_t compositionMismatches() const { return compositionMismatches_; }
 
   // ENTER_FRAME goes to the stage and to the objects registered here, not to every display
   // object: the game only listens on the stage or its document object.
@@ -138,6 +149,7 @@ class Runtime {
   // Moves the pointer's hover (over states, cursor) to what is under it now.
   void updateHover();
   void advanceTree(DisplayObjectContainer& container);
+  void checkComposition(cairo_surface_t* target, const Matrix& view);
 
   std::shared_ptr<Clock> clock_;
   Random random_;
@@ -163,6 +175,9 @@ class Runtime {
   std::weak_ptr<MovieClip> overClip_, heldClip_;
   Cursor cursor_ = Cursor::Arrow;
   uint64_t ticks_ = 0;
+  bool checkComposition_ = false;
+  uint64_t compositionMismatches_ = 0;
+  cairo_surface_t* wholeFrame_ = nullptr;  // the check's whole repaint
 };
 
 }  // namespace rt

@@ -1,0 +1,251 @@
+// Repainting only what changed: for every kind of change that can alter pixels, the frame
+// repainted from the last one equals a whole repaint, the change shows, and less than the whole
+// stage was repainted. A frame where nothing changed repaints nothing.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/display.h"
+#include "rt/render.h"
+#include "rt/timeline.h"
+
+namespace {
+
+using namespace rt;
+
+constexpr int kW = 120, kH = 100;
+
+std::shared_ptr<Bitmap> bitmap(int w, int h, uint32_t argb, double x, double y) {
+  auto b = std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, h, true, argb));
+  b->setX(x);
+  b->setY(y);
+  return b;
+}
+
+std::shared_ptr<Shape> disc(double r, double x, double y) {
+  auto s = std::make_shared<Shape>(
+      [r](cairo_t* cr) {
+        cairo_arc(cr, 0, 0, r, 0, 6.283185307179586);
+        cairo_set_source_rgb(cr, 0.1, 0.6, 0.2);
+        cairo_fill(cr);
+      },
+      Rectangle(-r, -r, 2 * r, 2 * r));
+  s->setX(x);
+  s->setY(y);
+  return s;
+}
+
+// One of each kind of thing the compositor paints, small and apart from each other.
+struct Scene {
+  std::shared_ptr<Stage> stage = std::make_shared<Stage>(kW, kH);
+  std::shared_ptr<Sprite> overlay = std::make_shared<Sprite>();
+  std::shared_ptr<Bitmap> square = bitmap(10, 10, 0xFFCC2200, 5, 5);
+  std::shared_ptr<Shape> shape = disc(6, 30, 12);
+  std::shared_ptr<TextField> text = std::make_shared<TextField>(40, 16);
+  std::shared_ptr<Sprite> tinted = std::make_shared<Sprite>();  // a layer: tint over two leaves
+  std::shared_ptr<Sprite> masked = std::make_shared<Sprite>();
+  std::shared_ptr<Bitmap> mask = bitmap(8, 8, 0xFF000000, 64, 4);
+  std::shared_ptr<Sprite> window = std::make_shared<Sprite>();
+  std::shared_ptr<SimpleButton> button;
+  std::shared_ptr<MovieClip> clip;
+  std::shared_ptr<Bitmap> under = bitmap(12, 12, 0xFF0000FF, 90, 40);
+  std::shared_ptr<Bitmap> over = bitmap(12, 12, 0xFF00FF00, 96, 46);
+
+  Scene() {
+    stage->color = 0xEEEEEE;
+    stage->addChild(square);
+    stage->addChild(shape);
+    text->setText("ab");
+    text->setX(4);
+    text->setY(70);
+    stage->addChild(text);
+    tinted->addChild(bitmap(8, 8, 0xFF884400, 0, 0));
+    tinted->addChild(bitmap(8, 8, 0x80004488, 4, 4));
+    tinted->setX(46);
+    tinted->setY(4);
+    tinted->setColorTransform(ColorTransform(0.5, 1, 1, 1, 40, 0, 0, 0));
+    stage->addChild(tinted);
+    masked->addChild(bitmap(16, 16, 0xFF663399, 60, 0));
+    masked->setMask(mask);
+    stage->addChild(masked);
+    stage->addChild(mask);
+    window->addChild(bitmap(30, 30, 0xFF22AA88, 0, 0));
+    window->addChild(bitmap(4, 4, 0xFF000000, 6, 6));
+    window->setScrollRect(Rectangle(2, 2, 12, 12));
+    window->setX(84);
+    window->setY(4);
+    stage->addChild(window);
+    button = std::make_shared<SimpleButton>(bitmap(10, 10, 0xFF999999, 0, 0), nullptr,
+                                            bitmap(10, 10, 0xFF333333, 0, 0), nullptr);
+    button->setX(4);
+    button->setY(40);
+    stage->addChild(button);
+    auto def = std::make_shared<ClipDef>();
+    def->totalFrames = 2;
+    Placement first;
+    first.last = 1;
+    first.make = [] { return bitmap(10, 10, 0xFFAA0000, 0, 0); };
+    Placement second;
+    second.first = 2;
+    second.make = [] { return bitmap(10, 10, 0xFF00AA00, 2, 0); };
+    def->placements = {first, second};
+    clip = std::make_shared<MovieClip>(def);
+    clip->enterFirstFrame();
+    clip->setX(30);
+    clip->setY(40);
+    stage->addChild(clip);
+    stage->addChild(under);
+    stage->addChild(over);
+    overlay->addChild(bitmap(6, 6, 0xFF00AAFF, 50, 80));
+  }
+};
+
+std::vector<uint32_t> pixels(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * kW], cairo_image_surface_get_data(s) + y * stride,
+                kW * 4);
+  return out;
+}
+
+struct Surface {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
+  ~Surface() { cairo_surface_destroy(s); }
+};
+
+// Whole repaint through another compositor, so no state is shared with the one under test.
+std::vector<uint32_t> whole(const Scene& scene) {
+  Compositor compositor;
+  Surface frame;
+  compositor.renderStage(*scene.stage, frame.s);
+  cairo_t* cr = cairo_create(frame.s);
+  compositor.render(*scene.overlay, cr);
+  cairo_destroy(cr);
+  return pixels(frame.s);
+}
+
+TEST(Repaint, EveryKindOfChangeRepaintsAsAWholeRepaintWould) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+  } cases[] = {
+      {"x", [](Scene& s) { s.square->setX(8.5); }},
+      {"y", [](Scene& s) { s.shape->setY(20); }},
+      {"scale", [](Scene& s) { s.square->setScaleX(1.7); }},
+      {"rotation", [](Scene& s) { s.square->setRotation(30); }},
+      {"alpha", [](Scene& s) { s.square->setAlpha(0.4); }},
+      {"hidden", [](Scene& s) { s.shape->setVisible(false); }},
+      {"colour transform",
+       [](Scene& s) {
+         s.square->setColorTransform({1, 0, 0, 1, 0, 90});
+       }},
+      {"layer's tint",
+       [](Scene& s) {
+         s.tinted->setColorTransform({1, 1, 1, 1, 0, 0, 120});
+       }},
+      {"leaf inside a layer", [](Scene& s) { s.tinted->getChildAt(0)->setX(2); }},
+      {"mask moved", [](Scene& s) { s.mask->setX(58); }},
+      {"mask removed", [](Scene& s) { s.masked->setMask(nullptr); }},
+      {"mask set",
+       [](Scene& s) {
+         auto cover = bitmap(4, 4, 0xFF000000, 6, 6);
+         s.stage->addChild(cover);
+         s.stage->getChildAt(0)->setMask(cover);
+       }},
+      {"scroll rect moved", [](Scene& s) { s.window->setScrollRect(Rectangle(4, 4, 12, 12)); }},
+      {"scroll rect resized", [](Scene& s) { s.window->setScrollRect(Rectangle(2, 2, 6, 12)); }},
+      {"timeline frame", [](Scene& s) { s.clip->gotoAndStop(2); }},
+      {"child added", [](Scene& s) { s.stage->addChild(bitmap(5, 5, 0xFF000000, 70, 70)); }},
+      {"child removed", [](Scene& s) { s.stage->removeChild(s.shape); }},
+      {"children reordered", [](Scene& s) { s.stage->addChild(s.under); }},
+      {"child moved to another parent", [](Scene& s) { s.tinted->addChild(s.square); }},
+      {"text", [](Scene& s) { s.text->setText("abc"); }},
+      {"text format",
+       [](Scene& s) {
+         TextFormat f = s.text->defaultTextFormat();
+         f.bold = true;
+         s.text->setDefaultTextFormat(f);
+       }},
+      {"text colour", [](Scene& s) { s.text->setTextColor(0xFF0000); }},
+      {"bitmap pixels",
+       [](Scene& s) {
+         s.square->bitmapData()->fillRect({2, 2, 3, 3}, 0xFF0000FF);
+       }},
+      {"bitmap data swapped",
+       [](Scene& s) {
+         s.square->setBitmapData(std::make_shared<BitmapData>(6, 6, true, 0xFF00FF00));
+       }},
+      {"smoothing turned on",
+       [](Scene& s) {
+         s.square->setX(5.5);
+         s.square->setScaleX(1.3);
+         s.square->pixelSnapping = PixelSnapping::Never;
+       }},
+      {"shape drawing",
+       [](Scene& s) {
+         s.shape->setDrawing(
+             [](cairo_t* cr) {
+               cairo_rectangle(cr, -4, -4, 8, 8);
+               cairo_fill(cr);
+             },
+             Rectangle(-4, -4, 8, 8));
+       }},
+      {"button pressed", [](Scene& s) { s.button->pressed = true; }},
+      {"overlay content", [](Scene& s) { s.overlay->getChildAt(0)->setY(70); }},
+      {"overlay added", [](Scene& s) { s.overlay->addChild(bitmap(4, 4, 0xFFFF00FF, 10, 88)); }},
+      {"container moved", [](Scene& s) { s.window->setX(80); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene;
+    Compositor compositor;
+    Surface frame;
+    const auto& first = compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame.s);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], (PixelRect{0, 0, kW, kH})) << "a new target is painted whole";
+    const auto before = pixels(frame.s);
+
+    c.change(scene);
+    const auto& changed = compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame.s);
+    long area = 0;
+    for (const PixelRect& r : changed) area += long(r.width) * r.height;
+    const auto after = pixels(frame.s);
+    EXPECT_NE(after, before) << "the change does not show";
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, long(kW) * kH / 2) << "repainted more than the change needs";
+    EXPECT_EQ(after, whole(scene));
+  }
+}
+
+TEST(Repaint, NothingChangedRepaintsNothingAndANewTargetIsPaintedWhole) {
+  Scene scene;
+  Compositor compositor;
+  Surface frame, other;
+  compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame.s);
+  EXPECT_TRUE(compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame.s).empty());
+  // The timeline's same frame again, a property set to its own value: no pixel changes.
+  scene.clip->gotoAndStop(1);
+  scene.square->setX(scene.square->x());
+  EXPECT_TRUE(compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame.s).empty());
+
+  const auto& fresh = compositor.renderStageChanges(*scene.stage, scene.overlay.get(), other.s);
+  ASSERT_EQ(fresh.size(), 1u);
+  EXPECT_EQ(fresh[0], (PixelRect{0, 0, kW, kH}));
+  EXPECT_EQ(pixels(other.s), whole(scene));
+  // A new background colour is a new picture everywhere.
+  scene.stage->color = 0x000000;
+  const auto& recoloured =
+      compositor.renderStageChanges(*scene.stage, scene.overlay.get(), other.s);
+  ASSERT_EQ(recoloured.size(), 1u);
+  EXPECT_EQ(recoloured[0], (PixelRect{0, 0, kW, kH}));
+  EXPECT_EQ(pixels(other.s), whole(scene));
+}
+
+}  // namespace
