@@ -1,9 +1,10 @@
 // A bot plays the real program for many frames with random presses, holds, pauses, collection
 // pages and screen buttons, while the game's own invariants are checked every frame: particles
 // stay within their cap, no dish is delivered twice, the collection holds each dish once, and the
-// game's money total only grows (refunds lower the round's money, never the total). Under the
-// sanitizer build
-// this is also the crash and leak run. QM_SOAK_FRAMES sets the frames per seed (CI runs fewer).
+// game's money total only grows (refunds lower the round's money, never the total). Every frame
+// is composed as the window does, repainting only what changed, and checked against a whole
+// repaint pixel for pixel. Under the sanitizer build this is also the crash and leak run.
+// QM_SOAK_FRAMES sets the frames per seed (CI runs fewer).
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -185,7 +186,9 @@ TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
   rt::HeadlessHost::Options options;
   options.assetsRoot = QM_ART_PACK_DIR;
   options.seed = GetParam();
+  options.composeEachStep = true;
   rt::HeadlessHost host(options);
+  host.runtime().setCheckComposition(true);
   host.boot(program::makeDocument);
   Bot bot(host, GetParam() * 7919u);
   Invariants watch;
@@ -194,7 +197,10 @@ TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
     bot.act();
     host.step();
     watch.check();
-    if (::testing::Test::HasFatalFailure()) {
+    if (host.runtime().compositionMismatches() > 0)
+      ADD_FAILURE() << "repainting what changed differs from a whole repaint: "
+                    << host.logLines().back();
+    if (::testing::Test::HasFatalFailure() || host.runtime().compositionMismatches() > 0) {
       ADD_FAILURE() << "at frame " << f;
       break;
     }
