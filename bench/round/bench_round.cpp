@@ -1,7 +1,10 @@
 // A round frame in the busiest scene the game makes, on the real program and the headless host:
 // five seated patrons, a belt fed at every release slot of a late round, 25 live particles, the
 // streak banner playing and the native advertisement banner filled (the settings' demonstration
-// fill). Measured per frame: one tick plus composition of the 700x600 stage, and the tick alone.
+// fill). Measured per frame: one tick plus composition of the 700x600 stage repainting what
+// changed, the same repainting the whole stage, and the tick alone. The copy of one frame
+// (memcpy of 700x600 pixels) runs first as the floor; each frame figure is also given as a
+// multiple of it (x_floor).
 // Every heap allocation inside the measured part of a frame is counted (the program replaces
 // operator new). Between frames, outside the clock and the count, the scene is kept busy: empty
 // seats are filled, the chute's queue is topped up, the buzz is held between the visitors'
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -105,8 +109,15 @@ class BusyRound {
   BusyRound& operator=(const BusyRound&) = delete;
 
   void tick() { host_->step(); }
-  void compose() {
-    host_->runtime().compose(target_);
+  // Answers the share of the stage repainted.
+  double compose() {
+    double area = 0;
+    for (const auto& r : host_->runtime().compose(target_)) area += double(r.width) * r.height;
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(target_));
+    return area / (Config::WIDTH * Config::HEIGHT);
+  }
+  void composeWhole() {
+    host_->runtime().composeWhole(target_);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target_));
   }
 
@@ -178,18 +189,46 @@ double percentile(std::vector<double> v, double q) {
   return *at;
 }
 
+// Median of the floor, for the ratios of the benchmarks after it.
+double floorMicros = 0;
+
+// The physical floor of a frame: one copy of its pixels.
+void BM_FrameCopy(benchmark::State& state) {
+  const size_t bytes = size_t(Config::WIDTH) * Config::HEIGHT * 4;
+  std::vector<unsigned char> from(bytes, 1), to(bytes);
+  std::vector<double> micros;
+  micros.reserve(kFrames);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    micros.push_back(seconds * 1e6);
+    from[micros.size() % bytes] ^= 1;
+  }
+  floorMicros = percentile(micros, 0.5);
+  state.counters["median_us"] = floorMicros;
+}
+BENCHMARK(BM_FrameCopy)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+enum class Composition { None, Changes, Whole };
+
 // Each iteration is one frame, timed by hand so the top-up between frames stays outside.
-void measureFrames(benchmark::State& state, bool composed) {
+void measureFrames(benchmark::State& state, Composition composed) {
   BusyRound scene;
   std::vector<double> micros;
   micros.reserve(kFrames);
   long frameAllocations = 0, framesWithout = 0, most = 0;
+  double repainted = 0;
   for (auto _ : state) {
     scene.topUp();
     const long before = heapAllocations();
     const auto start = std::chrono::steady_clock::now();
     scene.tick();
-    if (composed) scene.compose();
+    if (composed == Composition::Changes) repainted += scene.compose();
+    if (composed == Composition::Whole) scene.composeWhole();
     const auto end = std::chrono::steady_clock::now();
     const long made = heapAllocations() - before;
     const double seconds = std::chrono::duration<double>(end - start).count();
@@ -199,8 +238,12 @@ void measureFrames(benchmark::State& state, bool composed) {
     framesWithout += made == 0;
     most = std::max(most, made);
   }
-  state.counters["median_us"] = percentile(micros, 0.5);
+  const double median = percentile(micros, 0.5);
+  state.counters["median_us"] = median;
   state.counters["p90_us"] = percentile(micros, 0.9);
+  if (floorMicros > 0) state.counters["x_floor"] = median / floorMicros;
+  if (composed == Composition::Changes)
+    state.counters["repainted_pct"] = 100 * repainted / double(micros.size());
   state.counters["allocs_per_frame"] = double(frameAllocations) / double(micros.size());
   state.counters["alloc_free_frames"] = double(framesWithout) / double(micros.size());
   state.counters["most_allocs"] = double(most);
@@ -209,12 +252,20 @@ void measureFrames(benchmark::State& state, bool composed) {
 }
 
 void BM_RoundFrame(benchmark::State& state) {
-  measureFrames(state, true);
+  measureFrames(state, Composition::Changes);
 }
 BENCHMARK(BM_RoundFrame)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
+void BM_RoundFrameWholeRepaint(benchmark::State& state) {
+  measureFrames(state, Composition::Whole);
+}
+BENCHMARK(BM_RoundFrameWholeRepaint)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_RoundLogic(benchmark::State& state) {
-  measureFrames(state, false);
+  measureFrames(state, Composition::None);
 }
 BENCHMARK(BM_RoundLogic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
