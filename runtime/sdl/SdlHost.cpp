@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string_view>
@@ -240,14 +241,19 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
     return Point{wx * double(stageW) / std::max(1, w), wy * double(stageH) / std::max(1, h)};
   };
 
+  // The window shows the texture again when something changed or the window needs it (shown,
+  // uncovered, resized, full screen toggled); a lost texture takes the whole frame again.
+  bool present = true, uploadAll = true;
   bool quit = false;
   bool handShown = false;
   double next = clock->nowMs();
   while (!quit) {
     SDL_Event e;
+    // Input only enters the game at a tick, so the loop sleeps until the next one: waiting on
+    // events instead polls every millisecond on drivers without a blocking wait.
     const double wait = next - clock->nowMs();
-    bool have =
-        wait > 0 ? SDL_WaitEventTimeout(&e, std::max(1, int(wait))) != 0 : SDL_PollEvent(&e) != 0;
+    if (wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
+    bool have = SDL_PollEvent(&e) != 0;
     while (have) {
       switch (e.type) {
         case SDL_QUIT:
@@ -260,6 +266,12 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
             runtime->post({InputEvent::Kind::Deactivate, 0, 0, 0});
           else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
             runtime->post({InputEvent::Kind::MouseMove, -1, -1, 0});  // over nothing
+          else
+            present = true;  // exposed, resized, shown, restored...
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          present = uploadAll = true;
           break;
         case SDL_MOUSEMOTION: {
           const Point p = toStage(e.motion.x, e.motion.y);
@@ -291,6 +303,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
               const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
               SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+              present = true;
             }
             break;
           }
@@ -318,13 +331,26 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
       SDL_SetCursor(hand && sdl.hand ? sdl.hand : SDL_GetDefaultCursor());
       handShown = hand;
     }
-    runtime->compose(sdl.frame);
-    cairo_surface_flush(sdl.frame);
-    SDL_UpdateTexture(sdl.texture, nullptr, cairo_image_surface_get_data(sdl.frame),
-                      cairo_image_surface_get_stride(sdl.frame));
-    SDL_RenderClear(sdl.renderer);
-    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);  // exact fit, each axis
-    SDL_RenderPresent(sdl.renderer);
+    // Only the rectangles the compositor repainted go up to the texture.
+    const auto& changed = runtime->compose(sdl.frame);
+    const unsigned char* pixels = cairo_image_surface_get_data(sdl.frame);
+    const int stride = cairo_image_surface_get_stride(sdl.frame);
+    if (uploadAll) {
+      SDL_UpdateTexture(sdl.texture, nullptr, pixels, stride);
+      uploadAll = false;
+    } else {
+      for (const PixelRect& r : changed) {
+        const SDL_Rect area{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(sdl.texture, &area, pixels + size_t(r.y) * stride + size_t(r.x) * 4,
+                          stride);
+      }
+    }
+    if (present || !changed.empty()) {
+      SDL_RenderClear(sdl.renderer);
+      SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);  // exact fit, each axis
+      SDL_RenderPresent(sdl.renderer);
+      present = false;
+    }
 
     // A late tick runs at once, but never several to catch up.
     next += kTickMs;
