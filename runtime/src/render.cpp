@@ -999,28 +999,29 @@ struct Compositor::Impl {
     return false;
   }
 
-  // Folds changed boxes into a few rectangles: a box joins one it overlaps or whose union wastes
-  // little, and past kMaxRects the pair whose union wastes least merges.
+  // Folds changed boxes into a few rectangles: two join when their bounding rectangle covers
+  // little that neither does (the clip takes overlapping rectangles as they are, so overlap alone
+  // is no reason), and past kMaxRects the pair that wastes least joins.
   void mergeBoxes() {
-    constexpr size_t kMaxRects = 8;
+    constexpr size_t kMaxRects = 16;
     constexpr int64_t kSlack = 32 * 32;
-    auto area = [](const IRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };
+    auto area = [](const IRect& r) { return r.empty() ? 0 : int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };
     auto join = [](const IRect& a, const IRect& b) {
       return IRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
                    std::max(a.y1, b.y1)};
     };
     auto waste = [&](const IRect& a, const IRect& b) {
-      return area(join(a, b)) - area(a) - area(b);
+      return area(join(a, b)) - area(a) - area(b) + area(a.intersect(b));
     };
     std::vector<IRect>& out = retained.merged;
     out.clear();
     for (IRect box : retained.boxes) {
       for (size_t k = 0; k < out.size();) {
-        if (waste(out[k], box) <= kSlack || !out[k].intersect(box).empty()) {
+        if (waste(out[k], box) <= kSlack) {
           box = join(out[k], box);
           out[k] = out.back();
           out.pop_back();
-          k = 0;  // the grown box may now reach others
+          k = 0;  // the grown box may now take in others
         } else {
           ++k;
         }
