@@ -9,12 +9,14 @@
 // operator new). Between frames, outside the clock and the count, the scene is kept busy: empty
 // seats are filled, the chute's queue is topped up, the buzz is held between the visitors'
 // thresholds, particles that drifted off the top are started again and the banner restarted.
-// Read the manual time and median_us (the CPU column includes the top-up). max_rss_MB is the
+// Read the manual time and median_us, or cpu_median_us (the frame's own CPU time, steadier on a
+// loaded machine; the CPU column includes the top-up). max_rss_MB is the
 // process's peak so far; the composed round runs first, so its figure is the busy round's own.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 #include <sys/resource.h>
+#include <time.h>
 #include "CountedNew.h"
 
 #include <algorithm>
@@ -109,12 +111,18 @@ class BusyRound {
   BusyRound& operator=(const BusyRound&) = delete;
 
   void tick() { host_->step(); }
-  // Answers the share of the stage repainted.
-  double compose() {
-    double area = 0;
-    for (const auto& r : host_->runtime().compose(target_)) area += double(r.width) * r.height;
+  void compose() {
+    changed_ = &host_->runtime().compose(target_);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target_));
-    return area / (Config::WIDTH * Config::HEIGHT);
+  }
+  // The share of the stage the last compose repainted (its rectangles may overlap).
+  double repaintedShare() {
+    if (!changed_) return 0;
+    covered_.assign(size_t(Config::WIDTH) * Config::HEIGHT, 0);
+    for (const auto& r : *changed_)
+      for (int y = r.y; y < r.y + r.height; ++y)
+        std::fill_n(covered_.begin() + y * Config::WIDTH + r.x, r.width, 1);
+    return double(std::count(covered_.begin(), covered_.end(), 1)) / double(covered_.size());
   }
   void composeWhole() {
     host_->runtime().composeWhole(target_);
@@ -174,12 +182,22 @@ class BusyRound {
 
   std::unique_ptr<rt::HeadlessHost> host_;
   cairo_surface_t* target_ = nullptr;
+  const std::vector<rt::PixelRect>* changed_ = nullptr;
+  std::vector<unsigned char> covered_;
 };
 
 double maxRssMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// CPU time of this thread in microseconds: on a loaded machine it leaves out the time the
+// thread waited for a core.
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 double percentile(std::vector<double> v, double q) {
@@ -218,19 +236,23 @@ enum class Composition { None, Changes, Whole };
 // Each iteration is one frame, timed by hand so the top-up between frames stays outside.
 void measureFrames(benchmark::State& state, Composition composed) {
   BusyRound scene;
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   micros.reserve(kFrames);
+  cpuMicros.reserve(kFrames);
   long frameAllocations = 0, framesWithout = 0, most = 0;
   double repainted = 0;
   for (auto _ : state) {
     scene.topUp();
     const long before = heapAllocations();
+    const double cpuStart = threadCpuMicros();
     const auto start = std::chrono::steady_clock::now();
     scene.tick();
-    if (composed == Composition::Changes) repainted += scene.compose();
+    if (composed == Composition::Changes) scene.compose();
     if (composed == Composition::Whole) scene.composeWhole();
     const auto end = std::chrono::steady_clock::now();
+    cpuMicros.push_back(threadCpuMicros() - cpuStart);
     const long made = heapAllocations() - before;
+    if (composed == Composition::Changes) repainted += scene.repaintedShare();
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     micros.push_back(seconds * 1e6);
@@ -240,6 +262,7 @@ void measureFrames(benchmark::State& state, Composition composed) {
   }
   const double median = percentile(micros, 0.5);
   state.counters["median_us"] = median;
+  state.counters["cpu_median_us"] = percentile(cpuMicros, 0.5);
   state.counters["p90_us"] = percentile(micros, 0.9);
   if (floorMicros > 0) state.counters["x_floor"] = median / floorMicros;
   if (composed == Composition::Changes)
