@@ -329,6 +329,8 @@ struct Compositor::Impl {
   }
 
   ~Impl() {
+    if (retained.frameCr) cairo_destroy(retained.frameCr);
+    if (retained.frame) cairo_surface_destroy(retained.frame);
     if (retained.cr) cairo_destroy(retained.cr);
     if (retained.target) cairo_surface_destroy(retained.target);
     for (auto& [k, r] : rasters) release(r);
@@ -983,6 +985,8 @@ struct Compositor::Impl {
   struct Retained {
     cairo_surface_t* target = nullptr;
     cairo_t* cr = nullptr;
+    cairo_surface_t* frame = nullptr;  // where changed rectangles are painted
+    cairo_t* frameCr = nullptr;
     uint64_t scene = 0;  // background, view and size: a change repaints everything
     std::vector<Leaf> last;
     std::vector<std::pair<uint64_t, uint32_t>> lastByKey;  // (key, index in last)
@@ -1115,25 +1119,61 @@ struct Compositor::Impl {
     if (rt.boxes.empty()) return rt.rects;
     for (const IRect& b : rt.boxes) rt.rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
 
-    cairo_t* cr = rt.cr;
+    if (everything) {
+      paintFrame(stage, overlay, rt.cr, view, nullptr);
+      cairo_surface_flush(target);
+      return rt.rects;
+    }
+    // The changed rectangles are painted into a frame of their own without a clip and copied
+    // over: cairo samples a scaled or turned picture slightly differently under a smaller clip,
+    // so painting the target under the rectangles would not give a whole repaint's pixels.
+    // Leaves away from every rectangle are skipped; the rest of that frame is left stale.
+    const int w = bounds.x1, h = bounds.y1;
+    if (!rt.frame || cairo_image_surface_get_width(rt.frame) != w ||
+        cairo_image_surface_get_height(rt.frame) != h) {
+      if (rt.frameCr) cairo_destroy(rt.frameCr);
+      if (rt.frame) cairo_surface_destroy(rt.frame);
+      rt.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      rt.frameCr = cairo_create(rt.frame);
+    }
+    paintFrame(stage, overlay, rt.frameCr, view, &rt.boxes);
+    cairo_surface_flush(rt.frame);
+    cairo_surface_flush(target);
+    const unsigned char* from = cairo_image_surface_get_data(rt.frame);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const int fromStride = cairo_image_surface_get_stride(rt.frame);
+    const int toStride = cairo_image_surface_get_stride(target);
+    for (const IRect& b : rt.boxes)
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(b.x0) * 4,
+                    from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(b.x0) * 4,
+                    static_cast<size_t>(b.x1 - b.x0) * 4);
+    cairo_surface_mark_dirty(target);
+    return rt.rects;
+  }
+
+  // The background (only under `only`, when given) and the tree, skipping leaves away from
+  // `only`.
+  void paintFrame(const Stage& stage, const DisplayObject* overlay, cairo_t* cr, const Matrix& view,
+                  const std::vector<IRect>* only) {
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
-    for (const IRect& b : rt.boxes) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-    cairo_clip(cr);
+    if (only) {
+      for (const IRect& b : *only) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+      cairo_clip(cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     const uint32_t c = stage.color;
     cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                          (c & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cull = everything ? nullptr : &rt.boxes;
+    cairo_reset_clip(cr);
+    cull = only;
     renderRoot(stage, cr, view);
     if (overlay) renderRoot(*overlay, cr, view);
     cull = nullptr;
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_reset_clip(cr);
-    cairo_surface_flush(target);
-    return rt.rects;
   }
 
   // ---- entry points ----

@@ -249,3 +249,46 @@ TEST(Repaint, NothingChangedRepaintsNothingAndANewTargetIsPaintedWhole) {
 }
 
 }  // namespace
+
+// Scaled and turned pictures sample the same under a small repaint as under a whole one, wherever
+// the change falls on them.
+TEST(Repaint, ScaledPicturesRepaintAsAWholeRepaintWould) {
+  auto data = std::make_shared<BitmapData>(90, 70, true, 0);
+  cairo_t* cr = cairo_create(data->surface());
+  cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 90, 70);
+  cairo_pattern_add_color_stop_rgba(ramp, 0, 0.9, 0.2, 0.1, 1);
+  cairo_pattern_add_color_stop_rgba(ramp, 1, 0.1, 0.3, 0.8, 0.7);
+  cairo_set_source(cr, ramp);
+  cairo_paint(cr);
+  cairo_pattern_destroy(ramp);
+  cairo_destroy(cr);
+  data->markDirty();
+  int compared = 0;
+  for (double scale : {0.85, 0.998, 1.019, 1.5}) {
+    for (double rotation : {0.0, 17.0}) {
+      Scene scene;
+      scene.stage->removeChildren();
+      scene.overlay->removeChildren();
+      auto picture = std::make_shared<Bitmap>(data, PixelSnapping::Auto, true);
+      picture->setX(3.37);
+      picture->setY(2.71);
+      picture->setScaleX(scale);
+      picture->setScaleY(scale);
+      picture->setRotation(rotation);
+      scene.stage->addChild(picture);
+      auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
+      scene.stage->addChild(dot);
+      Compositor compositor;
+      Surface frame;
+      compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+      for (int step = 0; step < 12; ++step) {
+        dot->setX(7 + step * 9.5);
+        dot->setY(5 + step * 7.25);
+        compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+        ASSERT_EQ(pixels(frame.s), whole(scene)) << scale << " " << rotation << " " << step;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, 96);
+}
