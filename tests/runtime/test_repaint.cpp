@@ -197,7 +197,11 @@ TEST(Repaint, EveryKindOfChangeRepaintsAsAWholeRepaintWould) {
              },
              Rectangle(-4, -4, 8, 8));
        }},
-      {"button pressed", [](Scene& s) { s.button->pressed = true; }},
+      {"button pressed",
+       [](Scene& s) {
+         s.button->over = true;
+         s.button->pressed = true;
+       }},
       {"overlay content", [](Scene& s) { s.overlay->getChildAt(0)->setY(70); }},
       {"overlay added", [](Scene& s) { s.overlay->addChild(bitmap(4, 4, 0xFFFF00FF, 10, 88)); }},
       {"container moved", [](Scene& s) { s.window->setX(80); }},
