@@ -19,16 +19,24 @@ struct MaskPairing {
 void items(rt::Library& lib, const Art& art) {
   {
     ClipBuilder b("BiteMask_8", clipart::kBiteFrames);
-    b.perFrame(
-        "bites",
-        [](int f) {
-          auto bites = std::make_shared<rt::Shape>([f](cairo_t* cr) { clipart::biteMask(cr, f); },
-                                                   rt::Rectangle(-75, -100, 150, 150));
-          // Before the first bite the mask is the whole square.
-          bites->opaqueFill = f <= 1;
-          return bites;
-        },
-        1, clipart::kBiteFrames);
+    // One shape per bite, kept over the frames the bite lasts: a mask that is the same object
+    // with the same drawing is not rasterised again, nor is the dish under it re-composited.
+    for (int first = 1, last = 1; first <= clipart::kBiteFrames; first = ++last) {
+      while (last < clipart::kBiteFrames &&
+             clipart::biteMaskLook(last + 1) == clipart::biteMaskLook(first))
+        ++last;
+      b.add(
+          "bites",
+          [first] {
+            auto bites =
+                std::make_shared<rt::Shape>([first](cairo_t* cr) { clipart::biteMask(cr, first); },
+                                            rt::Rectangle(-75, -100, 150, 150));
+            // Before the first bite the mask is the whole square.
+            bites->opaqueFill = first <= 1;
+            return bites;
+          },
+          {}, first, last);
+    }
     lib.define(b.build());
   }
   {

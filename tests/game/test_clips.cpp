@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "clipart/Vector.h"
 #include "clips/Clips.h"
 #include "clips/FrameScripts.h"
 #include "rt/runtime.h"
@@ -560,6 +561,38 @@ TEST_F(ClipsTest, ArtDetailsTheCodeDependsOn) {
   auto diner = make("_DINER");
   EXPECT_EQ(diner->path<rt::MovieClip>("feedback.target")->x(), 0);
   EXPECT_EQ(diner->path<rt::MovieClip>("feedback.pointer")->x(), 0);
+}
+
+// A dish's bite mask keeps its shape over the frames of one bite (so it is not drawn again each
+// frame), and never over a frame whose mask looks different.
+TEST_F(ClipsTest, TheBiteMaskKeepsItsShapeOnlyWhileItsLookHolds) {
+  auto maskPixels = [](int frame) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 150, 150);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 75, 100);
+    clipart::biteMask(cr, frame);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::vector<unsigned char> px(d, d + cairo_image_surface_get_stride(s) * 150);
+    cairo_surface_destroy(s);
+    return px;
+  };
+  auto mask = make("BiteMask_8");
+  // held, so a new shape cannot take a freed one's address
+  std::set<std::shared_ptr<rt::DisplayObject>> shapes;
+  std::shared_ptr<rt::DisplayObject> last;
+  for (int f = 1; f <= clipart::kBiteFrames; ++f) {
+    mask->gotoAndStop(f);
+    ASSERT_EQ(mask->numChildren(), 1) << f;
+    auto shape = mask->getChildAt(0);
+    if (shape == last) {
+      EXPECT_EQ(maskPixels(f), maskPixels(f - 1)) << "frame " << f;
+    }
+    shapes.insert(shape);
+    last = shape;
+  }
+  EXPECT_LT(shapes.size(), size_t(clipart::kBiteFrames) / 4);
 }
 
 TEST_F(ClipsTest, TheRoundDisplayDrawsFromThePack) {

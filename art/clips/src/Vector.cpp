@@ -52,11 +52,17 @@ void disc(cairo_t* cr, double cx, double cy, double r) {
   cairo_fill(cr);
 }
 
+int biteMaskLook(int frame) {
+  if (frame >= kBiteFrames) return -1;
+  // the number of bites taken
+  return frame <= 1 ? 0 : (frame - 2) / 6 + 1;
+}
+
 void biteMask(cairo_t* cr, int frame) {
   if (frame >= kBiteFrames) return;
   // Bites come from the top and sides, bigger as the meal goes on; the last frames leave only
   // the plate's rim.
-  int bites = frame <= 1 ? 0 : (frame - 2) / 6 + 1;
+  int bites = biteMaskLook(frame);
   static const double spots[][3] = {{-20, -70, 22}, {25, -62, 24},  {-45, -40, 24}, {40, -30, 26},
                                     {0, -45, 30},   {-30, -10, 28}, {30, 0, 30},    {0, -10, 34},
                                     {-55, 10, 30},  {55, 15, 30},   {0, 25, 40}};

@@ -20,5 +20,8 @@ void disc(cairo_t* cr, double cx, double cy, double r);
 // later frame takes more bites, frame 67 leaves nothing.
 void biteMask(cairo_t* cr, int frame);
 constexpr int kBiteFrames = 67;
+// What biteMask draws on a frame, as a number: frames with the same number draw the same mask
+// (a bite takes several frames), so one shape can serve them all.
+int biteMaskLook(int frame);
 
 }  // namespace clipart
