@@ -17,6 +17,14 @@ namespace entities {
 
 namespace {
 
+// Binds member M to `type` on `target` unless it is bound already: binding again would be
+// ignored, and asking first spares making a listener every frame.
+template <auto M>
+void bind(rt::DisplayObject& target, const std::string& type, const std::shared_ptr<Player>& self) {
+  if (!target.hasEventListener(type, rt::listenerId<M>(self)))
+    target.addEventListener(type, rt::listen<M>(self));
+}
+
 std::shared_ptr<rt::MovieClip> displayClip() {
   auto* d = G::diner();
   return d ? d->gfx : nullptr;
@@ -75,10 +83,10 @@ void Player::checkKeys() {
   if (!display) return;
   auto self = this->self<Player>();
   auto cook = display->child<rt::DisplayObject>("make_btn");
-  cook->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::listen<&Player::onee2>(self));
-  cook->addEventListener(rt::MouseEvent::MOUSE_UP, rt::listen<&Player::onee3>(self));
-  display->child<rt::DisplayObject>("btn_zt")->addEventListener(rt::MouseEvent::MOUSE_UP,
-                                                                rt::listen<&Player::onpause>(self));
+  bind<&Player::onee2>(*cook, rt::MouseEvent::MOUSE_DOWN, self);
+  bind<&Player::onee3>(*cook, rt::MouseEvent::MOUSE_UP, self);
+  bind<&Player::onpause>(*display->child<rt::DisplayObject>("btn_zt"), rt::MouseEvent::MOUSE_UP,
+                         self);
 }
 
 void Player::chargeFist() {

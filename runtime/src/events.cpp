@@ -46,6 +46,14 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
   return false;
 }
 
+bool EventDispatcher::hasEventListener(const std::string& type, ListenerId id,
+                                       bool useCapture) const {
+  for (const auto& e : listeners_)
+    if (e->capture == useCapture && e->listener.id == id && e->type == type && !e->listener.dead())
+      return true;
+  return false;
+}
+
 void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
   if (listeners_.empty()) return;
   // The node's list as it is when the event reaches it: listeners added now wait for the next

@@ -40,6 +40,12 @@ TEST(Events, SameListenerTwiceRunsOnceAndRegistrationOrderHolds) {
   EXPECT_EQ(log, (std::vector<std::string>{"b"}));
   EXPECT_TRUE(d.hasEventListener("y"));
   EXPECT_FALSE(d.hasEventListener("z"));
+  // by identity: the removed one is gone, the capture one and the other type's stay apart
+  EXPECT_FALSE(d.hasEventListener("x", {&log, &kA}));
+  EXPECT_TRUE(d.hasEventListener("x", {&log, &kA}, true));
+  EXPECT_TRUE(d.hasEventListener("x", {&log, &kB}));
+  EXPECT_TRUE(d.hasEventListener("y", {&log, &kA}));
+  EXPECT_FALSE(d.hasEventListener("y", {&log, &kA}, true));
 }
 
 struct Counter {
@@ -75,6 +81,8 @@ TEST(Events, ANewOwnerAtADeadOwnersAddressIsRegistered) {
   firstLife.reset();
   auto secondLife = std::make_shared<int>(0);
   std::shared_ptr<Counter> second(secondLife, &counter);
+  // the dead owner's entry does not count as bound
+  EXPECT_FALSE(d.hasEventListener("x", rt::listenerId<&Counter::onEvent>(second)));
   d.addEventListener("x", rt::listen<&Counter::onEvent>(second));
   Event e("x");
   d.dispatchEvent(e);

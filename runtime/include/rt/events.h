@@ -109,12 +109,18 @@ struct MemberTag {
 };
 }  // namespace detail
 
+// The identity listen<M>(self) gives, without making the listener.
+template <auto M, class T>
+ListenerId listenerId(const std::shared_ptr<T>& self) {
+  return {self.get(), &detail::MemberTag<M>::tag};
+}
+
 // A listener calling member M of an object held weakly: once the object is gone the listener
 // does nothing. The same (object, member) always gives the same identity.
 template <auto M, class T>
 Listener listen(const std::shared_ptr<T>& self) {
   std::weak_ptr<T> weak = self;
-  return Listener{{self.get(), &detail::MemberTag<M>::tag},
+  return Listener{listenerId<M>(self),
                   [weak](Event& e) {
                     if (auto s = weak.lock()) {
                       if constexpr (std::is_invocable_v<decltype(M), T*, Event&>)
@@ -123,8 +129,7 @@ Listener listen(const std::shared_ptr<T>& self) {
                         ((*s).*M)();
                     }
                   },
-                  std::weak_ptr<const void>(self),
-                  true};
+                  std::weak_ptr<const void>(self), true};
 }
 
 // A listener with an explicit identity, for functions that are not members.
@@ -142,6 +147,9 @@ class EventDispatcher {
                         int priority = 0, bool useWeakReference = false);
   void removeEventListener(const std::string& type, ListenerId id, bool useCapture = false);
   bool hasEventListener(const std::string& type) const;
+  // Whether a live listener of this identity is registered: code that binds every frame asks
+  // first, so it does not make a listener only to have it ignored.
+  bool hasEventListener(const std::string& type, ListenerId id, bool useCapture = false) const;
   // Dispatches synchronously: capture from the root down, the target, then bubbling up when the
   // event bubbles. Returns false when the default was prevented.
   bool dispatchEvent(Event& event);
