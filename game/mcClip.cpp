@@ -12,6 +12,7 @@
 #include "MD5.h"
 #include "rt/core.h"
 #include "rt/numbers.h"
+#include "rt/userfiles.h"
 #include "rt/web.h"
 
 namespace {
@@ -42,26 +43,6 @@ std::optional<int32_t> int32Field(const nlohmann::json& object, const char* name
   return static_cast<int32_t>(v);
 }
 
-// "line L, column C" of a byte offset into the text.
-std::string place(std::string_view text, size_t byte) {
-  byte = std::min(byte, text.size());
-  size_t line = 1, lineStart = 0;
-  for (size_t i = 0; i < byte; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
-}
-
-std::optional<std::filesystem::path> userConfigFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "quelmarrow";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "quelmarrow";
-  return std::nullopt;
-}
-
 }  // namespace
 
 mcClip::mcClip() {
@@ -79,7 +60,7 @@ bool mcClip::loadSettings(std::string_view json, std::string* why) {
     doc = nlohmann::json::parse(json);
   } catch (const nlohmann::json::parse_error& e) {
     // Only where: the parser's own message quotes the text, and the values are secrets.
-    return refuse(place(json, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
+    return refuse(rt::textPlace(json, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
   }
   if (!doc.is_object()) return refuse("not a JSON object");
   const auto id = int32Field(doc, "gameId");
@@ -95,7 +76,8 @@ bool mcClip::loadSettings(std::string_view json, std::string* why) {
 bool mcClip::readSettings(const std::filesystem::path& packRoot) {
   signature_.reset();
   std::vector<std::filesystem::path> candidates;
-  if (auto folder = userConfigFolder()) candidates.push_back(*folder / "score.json");
+  if (auto folder = rt::userConfigFolder("quelmarrow"))
+    candidates.push_back(*folder / "score.json");
   if (!packRoot.empty()) candidates.push_back(packRoot / SETTINGS_FILE);
   for (const auto& file : candidates) {
     std::error_code ec;

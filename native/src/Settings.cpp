@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "rt/userfiles.h"
+
 namespace native {
 
 namespace {
@@ -79,26 +81,6 @@ std::map<std::string, std::string> textMap(const json& j, const std::string& key
   return out;
 }
 
-// "line L, column C" of a byte offset into the text.
-std::string place(const std::string& text, size_t byte) {
-  byte = std::min(byte, text.size());
-  size_t line = 1, lineStart = 0;
-  for (size_t i = 0; i < byte; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return "line " + std::to_string(line) + ", column " + std::to_string(byte - lineStart + 1);
-}
-
-std::optional<std::filesystem::path> configFolder() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "quelmarrow";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / "quelmarrow";
-  return std::nullopt;
-}
-
 }  // namespace
 
 Settings Settings::fromJson(const std::string& textIn) {
@@ -107,7 +89,7 @@ Settings Settings::fromJson(const std::string& textIn) {
     j = json::parse(textIn);
   } catch (const json::parse_error& e) {
     // The parser's own message quotes the text near the fault, which may be a secret.
-    throw std::runtime_error(place(textIn, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
+    throw std::runtime_error(rt::textPlace(textIn, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
   }
   if (!j.is_object()) throw std::runtime_error("not a JSON object");
   Settings s;
@@ -176,7 +158,7 @@ Settings Settings::load(const std::filesystem::path& file) {
 }
 
 std::filesystem::path Settings::userFile() {
-  auto folder = configFolder();
+  auto folder = rt::userConfigFolder("quelmarrow");
   return folder ? *folder / "native-settings.json" : std::filesystem::path();
 }
 
