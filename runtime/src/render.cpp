@@ -1239,16 +1239,7 @@ void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const 
     im.stageCr = cairo_create(target);
   }
   cairo_t* cr = im.stageCr;
-  cairo_identity_matrix(cr);
-  cairo_reset_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  const uint32_t c = stage.color;
-  cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                       (c & 0xFF) / 255.0);
-  cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  im.renderRoot(stage, cr, view);
-  cairo_set_source_rgb(cr, 0, 0, 0);
+  im.paintFrame(stage, nullptr, cr, view, nullptr);
   cairo_surface_flush(target);
   if (!im.ok(cr, "drawing the stage")) {
     // The next frame starts on a fresh context.
