@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,16 +184,36 @@ TEST(ScoreSettings, ReadsOnlyCompleteSignatures) {
   mcClip::setSignature(std::nullopt);
 }
 
+// A settings folder of the test's own under a temporary folder, put back as it was however the
+// test ends, so a failed assertion cannot leave it to the tests after.
+class ScopedConfigHome {
+ public:
+  explicit ScopedConfigHome(const fs::path& dir) : dir_(dir) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "config" / "quelmarrow");
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+  }
+  ~ScopedConfigHome() {
+    if (saved_)
+      ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    mcClip::setSignature(std::nullopt);
+    fs::remove_all(dir_);
+  }
+
+ private:
+  fs::path dir_;
+  std::optional<std::string> saved_;
+};
+
 TEST(ScoreSettings, TheUsersFileComesBeforeThePacks) {
   const fs::path dir = fs::temp_directory_path() / "qm-screens-settings";
-  fs::remove_all(dir);
+  ScopedConfigHome home(dir);
   fs::create_directories(dir / "pack" / "settings");
-  fs::create_directories(dir / "config" / "quelmarrow");
   std::ofstream(dir / "pack" / mcClip::SETTINGS_FILE)
       << R"({"gameId": 5, "windowA": 6, "windowB": 3})";
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old ? old : "";
-  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 
   EXPECT_TRUE(mcClip::readSettings(dir / "pack"));
   EXPECT_EQ(mcClip::gameId(), 5);
@@ -204,23 +225,12 @@ TEST(ScoreSettings, TheUsersFileComesBeforeThePacks) {
   // The shipped pack carries a complete signature of placeholder values.
   fs::remove(dir / "config" / "quelmarrow" / "score.json");
   EXPECT_TRUE(mcClip::readSettings(QM_ART_PACK_DIR));
-
-  if (old)
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
-  mcClip::setSignature(std::nullopt);
-  fs::remove_all(dir);
 }
 
 TEST(ScoreSettings, AnUnusableFileIsReportedOnceAndSignsNothing) {
   const fs::path dir = fs::temp_directory_path() / "qm-score-broken";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "config" / "quelmarrow");
+  ScopedConfigHome home(dir);
   const fs::path file = dir / "config" / "quelmarrow" / "score.json";
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old ? old : "";
-  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   rt::Runtime runtime(std::make_shared<rt::ManualClock>());
   runtime.install();
 
@@ -245,13 +255,6 @@ TEST(ScoreSettings, AnUnusableFileIsReportedOnceAndSignsNothing) {
     EXPECT_NE(line.find(said), std::string::npos) << line;
     EXPECT_EQ(line.find("4321"), std::string::npos) << line;
   }
-
-  if (old)
-    ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else
-    ::unsetenv("XDG_CONFIG_HOME");
-  mcClip::setSignature(std::nullopt);
-  fs::remove_all(dir);
 }
 
 }  // namespace
