@@ -17,6 +17,13 @@ std::shared_ptr<rt::Sprite> Art::piece(const std::string& sheet, int frame) cons
   return holder;
 }
 
+void Art::showFrame(rt::DisplayObject& piece, const clipart::Sheet& s, int frame) {
+  auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(&piece);
+  if (!holder || holder->numChildren() != 1) return;
+  clipart::Cell c = clipart::cell(s, frame);
+  holder->getChildAt(0)->setScrollRect(rt::Rectangle(c.x, c.y, c.w, c.h));
+}
+
 std::shared_ptr<rt::Shape> Art::shape(rt::Shape::Drawing drawing, rt::Rectangle bounds) const {
   return std::make_shared<rt::Shape>(std::move(drawing), bounds);
 }

@@ -8,6 +8,10 @@
 #include "rt/display.h"
 #include "rt/runtime.h"
 
+namespace clipart {
+struct Sheet;
+}
+
 namespace clips {
 
 class Art {
@@ -16,6 +20,9 @@ class Art {
 
   // A frame of a sheet as a sprite whose origin is the frame's registration point.
   std::shared_ptr<rt::Sprite> piece(const std::string& sheet, int frame = 1) const;
+  // Turns a piece of sheet `s` to another of its frames: it then draws what piece() would make
+  // for that frame.
+  static void showFrame(rt::DisplayObject& piece, const clipart::Sheet& s, int frame);
   std::shared_ptr<rt::Shape> shape(rt::Shape::Drawing drawing, rt::Rectangle bounds) const;
   // A dynamic text field in DejaVu Sans; wrapped fields are multiline.
   static std::shared_ptr<rt::TextField> text(double width, double height, double size,

@@ -1,5 +1,6 @@
 #include "clips/ClipBuilder.h"
 
+#include "clipart/Sheets.h"
 #include "clips/FrameScripts.h"
 
 namespace clips {
@@ -59,19 +60,19 @@ ClipBuilder& ClipBuilder::addClass(std::string name, std::string className,
   return *this;
 }
 
-ClipBuilder& ClipBuilder::perFrame(
-    const std::string& name, std::function<std::shared_ptr<rt::DisplayObject>(int frame)> make,
-    int first, int last, std::vector<rt::Keyframe> keys) {
-  for (int f = first; f <= last; ++f) {
-    std::vector<rt::Keyframe> k;
-    // each still takes the transform the keys give its own frame
-    for (const rt::Keyframe& key : keys) {
-      if (key.frame <= f) k = {key};
-    }
-    if (!k.empty()) k[0].frame = f, k[0].tween = false;
-    add(
-        name, [make, f] { return make(f); }, k, f, f);
-  }
+ClipBuilder& ClipBuilder::sheetFrames(const std::string& name, const Art& art,
+                                      const std::string& sheet, std::function<int(int frame)> look,
+                                      int first, int last, std::vector<rt::Keyframe> keys) {
+  const clipart::Sheet* s = &clipart::sheet(sheet);
+  for (rt::Keyframe& key : keys) key.tween = false;
+  // Frames before the first key show the piece as made.
+  if (!keys.empty() && keys.front().frame > first) keys.insert(keys.begin(), at(first, 0, 0));
+  add(
+      name, [art, sheet, look, first] { return art.piece(sheet, look(first)); }, std::move(keys),
+      first, last);
+  def_.placements.back().show = [s, look](rt::DisplayObject& piece, int frame) {
+    Art::showFrame(piece, *s, look(frame));
+  };
   return *this;
 }
 

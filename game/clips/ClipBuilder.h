@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clips/Art.h"
 #include "rt/timeline.h"
 
 namespace clips {
@@ -28,10 +29,13 @@ class ClipBuilder {
   // A child of a registered class.
   ClipBuilder& addClass(std::string name, std::string className,
                         std::vector<rt::Keyframe> keys = {}, int first = 1, int last = 0);
-  // Places a still on each frame: make(f) for frames first..last, one object per frame.
-  ClipBuilder& perFrame(const std::string& name,
-                        std::function<std::shared_ptr<rt::DisplayObject>(int frame)> make,
-                        int first, int last, std::vector<rt::Keyframe> keys = {});
+  // Shows frame look(f) of a sheet on each frame f of first..last. One piece serves the whole
+  // span and is turned to each frame's picture as the clip enters it: a new piece per frame
+  // would cost allocations on every frame the clip plays. Each frame takes the transform of the
+  // last key at or before it, without tweening.
+  ClipBuilder& sheetFrames(const std::string& name, const Art& art, const std::string& sheet,
+                           std::function<int(int frame)> look, int first, int last,
+                           std::vector<rt::Keyframe> keys = {});
 
   rt::ClipDef build() const;
 

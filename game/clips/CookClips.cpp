@@ -28,8 +28,8 @@ std::vector<rt::Keyframe> chargePath() {
 std::shared_ptr<const rt::ClipDef> flicker(const Art& art, const std::string& cls,
                                            const std::string& sheet, int frames) {
   ClipBuilder b(cls, frames);
-  b.perFrame(
-      "flame", [art, sheet](int f) { return art.piece(sheet, f); }, 1, frames);
+  b.sheetFrames(
+      "flame", art, sheet, [](int f) { return f; }, 1, frames);
   return share(b);
 }
 
@@ -52,8 +52,8 @@ void cook(rt::Library& lib, const Art& art) {
 
   {
     ClipBuilder b("PunchFlameBurst_79", 21);
-    b.perFrame(
-        "burst", [art](int f) { return art.piece("burst", f); }, 1, 20);
+    b.sheetFrames(
+        "burst", art, "burst", [](int f) { return f; }, 1, 20);
     b.add("range1", anonymous(flame), {tweenFrom(1, 0, 0, 0.4), at(12, 0, 0, 0.9, 0, 0)}, 1, 12);
     lib.define(b.build());
   }
@@ -61,8 +61,8 @@ void cook(rt::Library& lib, const Art& art) {
   // --- the imp ---
   {
     ClipBuilder b("Imp_Poof_Anim_113", 24);
-    b.perFrame(
-        "puff", [art](int f) { return art.piece("poof", f); }, 1, 23);
+    b.sheetFrames(
+        "puff", art, "poof", [](int f) { return f; }, 1, 23);
     lib.define(b.build());
   }
   {
@@ -104,8 +104,8 @@ void cook(rt::Library& lib, const Art& art) {
   auto mouthClip = [&](const std::string& cls, double mouthScale) {
     ClipBuilder b(cls, 10);
     b.add("body", [art] { return art.piece("imp_body", 1); });
-    b.perFrame("mouth", [art](int f) { return art.piece("imp_mouth", f); }, 1, 10,
-               {at(1, 0, -50, mouthScale)});
+    b.sheetFrames("mouth", art, "imp_mouth", [](int f) { return f; }, 1, 10,
+                  {at(1, 0, -50, mouthScale)});
     return share(b);
   };
   auto talkDef = mouthClip("(imp talk)", 1);

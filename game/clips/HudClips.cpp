@@ -40,13 +40,13 @@ std::function<std::shared_ptr<rt::DisplayObject>()> clipButton(const Art& art, i
   using clipart::ButtonLook;
   ClipBuilder b("(button)", 3);
   b.label(1, "_up").label(2, "_over").label(3, "_down");
-  b.perFrame(
-      "face",
-      [art, label](int frame) {
+  b.sheetFrames(
+      "face", art, "button",
+      [label](int frame) {
         const ButtonLook look = frame == 1   ? ButtonLook::Up
                                 : frame == 2 ? ButtonLook::Over
                                              : ButtonLook::Down;
-        return art.piece("button", clipart::textButtonFrame(label, look));
+        return clipart::textButtonFrame(label, look);
       },
       1, 3);
   auto def = share(b);
@@ -168,8 +168,8 @@ void hud(rt::Library& lib, const Art& art) {
   }
   {
     ClipBuilder b("great_201", 18);
-    b.perFrame(
-        "burst", [art](int f) { return art.piece("great", f - 1); }, 2, 17);
+    b.sheetFrames(
+        "burst", art, "great", [](int f) { return f - 1; }, 2, 17);
     lib.define(b.build());
   }
   {

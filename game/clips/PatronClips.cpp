@@ -19,8 +19,8 @@ void patron(rt::Library& lib, const Art& art) {
   for (const auto& p : parts) {
     int n = clipart::sheet(p.sheet).frames;
     ClipBuilder b(p.cls, n);
-    b.perFrame(
-        "part", [art, sheet = std::string(p.sheet)](int f) { return art.piece(sheet, f); },
+    b.sheetFrames(
+        "part", art, p.sheet, [](int f) { return f; },
         p.cls == std::string("accessories_213") ? 2 : 1, n);
     lib.define(b.build());
   }
@@ -29,8 +29,8 @@ void patron(rt::Library& lib, const Art& art) {
     b.label(2, "talk_male").label(10, "eat_male").label(51, "smile_male").label(91, "barf_male");
     b.label(111, "talk_female").label(119, "eat_female").label(160, "smile_female");
     b.label(197, "barf_female");
-    b.perFrame(
-        "lips", [art](int f) { return art.piece("mouth", f); }, 1, clipart::sheet("mouth").frames);
+    b.sheetFrames(
+        "lips", art, "mouth", [](int f) { return f; }, 1, clipart::sheet("mouth").frames);
     lib.define(b.build());
   }
   {

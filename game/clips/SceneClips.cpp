@@ -67,8 +67,8 @@ void scene(rt::Library& lib, const Art& art) {
   }
   {
     ClipBuilder b("Springboard_Anim_56", 14);
-    b.perFrame(
-        "plate", [art](int f) { return art.piece("spring", f); }, 1, 14);
+    b.sheetFrames(
+        "plate", art, "spring", [](int f) { return f; }, 1, 14);
     lib.define(b.build());
   }
   {
@@ -92,10 +92,9 @@ void scene(rt::Library& lib, const Art& art) {
 
     ClipBuilder b("Chute_177", 45);
     b.add("tube", [art] { return art.piece("chute_tube"); });
-    b.perFrame("flap", [art](int f) { return art.piece("chute_flap", f == 1 ? 1 : f - 1); }, 1, 9,
-               {at(1, 0, 123)});
-    b.add(
-        "flap", [art] { return art.piece("chute_flap", 1); }, {at(10, 0, 123)}, 10, 45);
+    // the flap swings open over frames 2-9 and stays shut after
+    b.sheetFrames("flap", art, "chute_flap", [](int f) { return f == 1 || f >= 10 ? 1 : f - 1; }, 1,
+                  45, {at(1, 0, 123)});
     b.add("clip", anonymous(plateDef),
           {at(1, -125, 140, 1, 0, 0), tweenFrom(2, -125, 140, 1, 0, 0), at(6, -125, 140),
            tweenFrom(36, -125, 140), at(45, -125, 140, 1, 0, 0)});

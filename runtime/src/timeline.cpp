@@ -243,6 +243,8 @@ void MovieClip::syncChildren(int frame) {
       }
     }
   }
+  for (size_t i = 0; i < placements.size(); ++i)
+    if (placements[i].show && placed_[i]) placements[i].show(*placed_[i], frame);
 }
 
 void MovieClip::applyTransforms(int frame) {

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "clipart/Sheets.h"
 #include "clipart/Vector.h"
+#include "clips/Art.h"
 #include "clips/Clips.h"
 #include "clips/FrameScripts.h"
 #include "rt/runtime.h"
@@ -593,6 +596,70 @@ TEST_F(ClipsTest, TheBiteMaskKeepsItsShapeOnlyWhileItsLookHolds) {
     last = shape;
   }
   EXPECT_LT(shapes.size(), size_t(clipart::kBiteFrames) / 4);
+}
+
+// Clips that show a sheet's frames one after another keep one piece over the run and turn it to
+// each frame's picture. Played through and then visited by gotos, the kept piece must draw on
+// every frame exactly what a piece made fresh for that frame's picture draws.
+TEST_F(ClipsTest, AKeptSheetPieceDrawsWhatAFreshOneWould) {
+  struct Row {
+    std::string cls, child, sheet;
+    std::function<int(int)> look;  // the picture each frame shows
+    int first, last;
+  };
+  auto same = [](int f) { return f; };
+  const std::vector<Row> rows = {
+      {"PatronMouth_209", "lips", "mouth", same, 1, clipart::sheet("mouth").frames},
+      {"Springboard_Anim_56", "plate", "spring", same, 1, 14},
+      {"Chute_177", "flap", "chute_flap", [](int f) { return f == 1 || f >= 10 ? 1 : f - 1; }, 1,
+       45},
+      {"great_201", "burst", "great", [](int f) { return f - 1; }, 2, 17},
+      {"Imp_Poof_Anim_113", "puff", "poof", same, 1, 23},
+  };
+  const clips::Art art(runtime_.assets());
+  constexpr int kSize = 400;
+  auto pixels = [&](const rt::DisplayObject& o) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
+    cairo_t* cr = cairo_create(s);
+    runtime_.compositor().render(o, cr, rt::Matrix(1, 0, 0, 1, kSize / 2, kSize / 2));
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::vector<unsigned char> px(d, d + cairo_image_surface_get_stride(s) * kSize);
+    cairo_surface_destroy(s);
+    return px;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cls);
+    auto clip = make(row.cls);
+    std::shared_ptr<rt::DisplayObject> kept;
+    auto check = [&](int f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      if (f < row.first || f > row.last) {
+        kept.reset();  // the span was left: the next one is made anew
+        return;
+      }
+      auto piece = clip->getChildByName(row.child);
+      ASSERT_NE(piece, nullptr);
+      if (!kept) kept = piece;
+      EXPECT_EQ(piece.get(), kept.get()) << "a new piece instead of the kept one";
+      auto fresh = art.piece(row.sheet, row.look(f));
+      fresh->timelineSetTransform(piece->x(), piece->y(), piece->scaleX(), piece->scaleY(),
+                                  piece->rotation(), piece->alpha());
+      EXPECT_EQ(pixels(*piece), pixels(*fresh));
+    };
+    // played as its frame scripts lead it, then each frame by a goto
+    clip->gotoAndPlay(row.first);
+    check(clip->currentFrame());
+    for (int i = row.first; i <= row.last; ++i) {
+      run(clip, 1);
+      check(clip->currentFrame());
+    }
+    for (int f = row.last; f >= row.first; --f) {
+      clip->gotoAndStop(f);
+      check(f);
+    }
+  }
 }
 
 TEST_F(ClipsTest, TheRoundDisplayDrawsFromThePack) {

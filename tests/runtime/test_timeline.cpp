@@ -205,6 +205,33 @@ TEST_F(Timeline, KeyframesDriveTransformsUntilCodeTakesOver) {
   EXPECT_EQ(dot->y(), 7);  // the whole transform stays where it was
 }
 
+// A child that shows its frame keeps one instance over its span and is told every frame the clip
+// enters, by playing or by a goto, the frame it was made on included.
+TEST_F(Timeline, AShowingChildIsToldEachFrameItsClipEnters) {
+  ClipDef d;
+  d.className = "Strip";
+  d.totalFrames = 6;
+  Placement p = sprite("still", 1, 2, 5);
+  p.show = [this](rt::DisplayObject& o, int frame) {
+    log.push_back(o.name() + ":" + std::to_string(frame));
+  };
+  d.placements = {p};
+  runtime.library().define(std::move(d));
+  auto clip = runtime.library().create("Strip");
+  runtime.stage().addChild(clip);
+  EXPECT_TRUE(log.empty());
+  runtime.tick();  // frame 2: made and told
+  auto still = clip->child<rt::Sprite>("still");
+  runtime.tick();
+  clip->gotoAndStop(5);
+  clip->gotoAndStop(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"still:2", "still:3", "still:5", "still:3"}));
+  EXPECT_EQ(clip->child<rt::Sprite>("still"), still);
+  clip->gotoAndStop(6);  // past the span: gone, and nothing is told
+  EXPECT_EQ(clip->find<rt::Sprite>("still"), nullptr);
+  EXPECT_EQ(log.size(), 4u);
+}
+
 TEST_F(Timeline, ScriptsThatGotoRunTheTargetsScriptAndLoopsAreCut) {
   ClipDef d;
   d.className = "Loop";

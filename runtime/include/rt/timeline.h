@@ -42,6 +42,10 @@ struct Placement {
   std::string symbol;
   std::function<std::shared_ptr<DisplayObject>()> make;
   std::vector<Keyframe> keys;  // empty: the child keeps the transform `make` gave it
+  // When set, one child serves a span whose frames look different: it is told each frame the
+  // clip enters (the one it is made on too) and changes its look to suit, instead of the
+  // timeline making a new child per look.
+  std::function<void(DisplayObject&, int frame)> show;
 };
 
 struct ClipDef {
