@@ -212,22 +212,21 @@ void SdlMixerBackend::peaks(Handle h, double& left, double& right) const {
   right = peaks_[static_cast<size_t>(channel)].right * v;
 }
 
-std::vector<AudioBackend::Handle> SdlMixerBackend::takeFinished() {
-  std::vector<std::pair<int, uint32_t>> done;
+void SdlMixerBackend::collectFinished(std::vector<Handle>& out) {
+  done_.clear();
   {
     std::lock_guard lock(finishedMutex_);
-    done.swap(finished_);
+    done_.swap(finished_);
   }
-  std::vector<Handle> out = std::move(emptyStarts_);
+  out.insert(out.end(), emptyStarts_.begin(), emptyStarts_.end());
   emptyStarts_.clear();
-  for (auto [channel, gen] : done) {
+  for (auto [channel, gen] : done_) {
     auto& v = voices_[static_cast<size_t>(channel)];
     // Halted by us (handle cleared) or a channel since given to another sound: not a completion.
     if (!v.handle || gen != generation_[static_cast<size_t>(channel)].load()) continue;
     out.push_back(v.handle);
     release(channel);
   }
-  return out;
 }
 
 }  // namespace rt

@@ -34,7 +34,7 @@ class SdlMixerBackend : public AudioBackend {
   void setGlobalVolume(double volume) override;
   double positionMs(Handle h) const override;
   void peaks(Handle h, double& left, double& right) const override;
-  std::vector<Handle> takeFinished() override;
+  void collectFinished(std::vector<Handle>& out) override;
 
   int channelCount() const { return static_cast<int>(voices_.size()); }
 
@@ -75,6 +75,9 @@ class SdlMixerBackend : public AudioBackend {
 
   std::mutex finishedMutex_;
   std::vector<std::pair<int, uint32_t>> finished_;  // (channel, generation), audio thread
+  // The game thread's side of finished_: the two swap, so neither thread allocates in the
+  // steady state.
+  std::vector<std::pair<int, uint32_t>> done_;
 };
 
 }  // namespace rt

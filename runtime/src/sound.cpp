@@ -29,6 +29,8 @@ struct MixerState {
   // Playing channels stay alive until they end or are stopped: a playing sound goes on even
   // when nobody holds its channel.
   std::map<AudioBackend::Handle, std::shared_ptr<SoundChannel>> live;
+  // The backend's finished sounds, kept between drains for its capacity.
+  std::vector<AudioBackend::Handle> finished;
 };
 MixerState& mixer() {
   static MixerState s;
@@ -226,13 +228,18 @@ const std::shared_ptr<AudioBackend>& SoundMixer::backend() {
 void SoundMixer::deliverCompletions() {
   auto& m = mixer();
   if (!m.backend) return;
-  for (auto h : m.backend->takeFinished()) {
+  // Taken out while the listeners run: one of them may drain again.
+  std::vector<AudioBackend::Handle> done = std::move(m.finished);
+  done.clear();
+  m.backend->collectFinished(done);
+  for (auto h : done) {
     auto it = m.live.find(h);
     if (it == m.live.end()) continue;  // stopped meanwhile, or from an earlier backend
     auto channel = std::move(it->second);
     m.live.erase(it);
     channel->finished();
   }
+  m.finished = std::move(done);
 }
 
 // --- SoundLibrary ---
@@ -312,19 +319,18 @@ void NullAudioBackend::peaks(Handle, double& left, double& right) const {
   left = right = 0;
 }
 
-std::vector<AudioBackend::Handle> NullAudioBackend::takeFinished() {
+void NullAudioBackend::collectFinished(std::vector<Handle>& out) {
   const double now = clock_->nowMs();
-  std::vector<std::pair<double, Handle>> ended;
+  ended_.clear();
   for (auto& [h, p] : playing_)
-    if (p.endsAt <= now) ended.emplace_back(p.endsAt, h);
-  std::sort(ended.begin(), ended.end());
-  std::vector<Handle> out;
-  for (auto& [at, h] : ended) {
-    calls_.push_back({at, "end", h, playing_[h].sound, 0, 0, 0, 0});
-    playing_.erase(h);
+    if (p.endsAt <= now) ended_.emplace_back(p.endsAt, h);
+  std::sort(ended_.begin(), ended_.end());
+  for (auto& [at, h] : ended_) {
+    auto it = playing_.find(h);
+    calls_.push_back({at, "end", h, std::move(it->second.sound), 0, 0, 0, 0});
+    playing_.erase(it);
     out.push_back(h);
   }
-  return out;
 }
 
 double NullAudioBackend::effectiveVolume(Handle h) const {

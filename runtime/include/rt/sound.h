@@ -78,8 +78,16 @@ class AudioBackend {
   virtual double positionMs(Handle h) const = 0;
   // Current amplitude (0..1) of each side.
   virtual void peaks(Handle h, double& left, double& right) const = 0;
-  // Sounds that ended by themselves since the last call, in the order they ended (game thread).
-  virtual std::vector<Handle> takeFinished() = 0;
+  // Appends the sounds that ended by themselves since the last call, in the order they ended
+  // (game thread). The caller's buffer is reused from call to call, so a frame in which sounds
+  // end allocates nothing.
+  virtual void collectFinished(std::vector<Handle>& out) = 0;
+  // The same, as a new list.
+  std::vector<Handle> takeFinished() {
+    std::vector<Handle> out;
+    collectFinished(out);
+    return out;
+  }
 };
 
 // One playing sound.
@@ -185,7 +193,7 @@ class NullAudioBackend : public AudioBackend {
   void setGlobalVolume(double volume) override;
   double positionMs(Handle h) const override;
   void peaks(Handle h, double& left, double& right) const override;
-  std::vector<Handle> takeFinished() override;
+  void collectFinished(std::vector<Handle>& out) override;
 
   const std::vector<Call>& calls() const { return calls_; }
   // The calls as text lines, e.g. "1000 start #3 punch from=50 plays=1 volume=1 pan=0".
@@ -203,6 +211,7 @@ class NullAudioBackend : public AudioBackend {
   };
   std::shared_ptr<const Clock> clock_;
   std::map<Handle, Playing> playing_;
+  std::vector<std::pair<double, Handle>> ended_;  // kept between calls for its capacity
   std::vector<Call> calls_;
   double global_ = 1;
   Handle next_ = 1;
