@@ -70,9 +70,12 @@ ClipBuilder& ClipBuilder::sheetFrames(const std::string& name, const Art& art,
   add(
       name, [art, sheet, look, first] { return art.piece(sheet, look(first)); }, std::move(keys),
       first, last);
-  def_.placements.back().show = [s, look](rt::DisplayObject& piece, int frame) {
-    Art::showFrame(piece, *s, look(frame));
-  };
+  return showing(
+      [s, look](rt::DisplayObject& piece, int frame) { Art::showFrame(piece, *s, look(frame)); });
+}
+
+ClipBuilder& ClipBuilder::showing(std::function<void(rt::DisplayObject&, int frame)> show) {
+  def_.placements.back().show = std::move(show);
   return *this;
 }
 

@@ -29,6 +29,9 @@ class ClipBuilder {
   // A child of a registered class.
   ClipBuilder& addClass(std::string name, std::string className,
                         std::vector<rt::Keyframe> keys = {}, int first = 1, int last = 0);
+  // The child added last is kept over its whole span and told each frame the clip enters, to
+  // change its look with the frame.
+  ClipBuilder& showing(std::function<void(rt::DisplayObject&, int frame)> show);
   // Shows frame look(f) of a sheet on each frame f of first..last. One piece serves the whole
   // span and is turned to each frame's picture as the clip enters it: a new piece per frame
   // would cost allocations on every frame the clip plays. Each frame takes the transform of the

@@ -14,29 +14,30 @@ struct MaskPairing {
   std::weak_ptr<rt::DisplayObject> holder;
 };
 
+// The bites taken out of a dish, and which of the meal's looks it draws now.
+struct BiteShape : rt::Shape {
+  int look = -2;  // none yet
+};
+
 }  // namespace
 
 void items(rt::Library& lib, const Art& art) {
   {
     ClipBuilder b("BiteMask_8", clipart::kBiteFrames);
-    // One shape per bite, kept over the frames the bite lasts: a mask that is the same object
-    // with the same drawing is not rasterised again, nor is the dish under it re-composited.
-    for (int first = 1, last = 1; first <= clipart::kBiteFrames; first = ++last) {
-      while (last < clipart::kBiteFrames &&
-             clipart::biteMaskLook(last + 1) == clipart::biteMaskLook(first))
-        ++last;
-      b.add(
-          "bites",
-          [first] {
-            auto bites =
-                std::make_shared<rt::Shape>([first](cairo_t* cr) { clipart::biteMask(cr, first); },
-                                            rt::Rectangle(-75, -100, 150, 150));
-            // Before the first bite the mask is the whole square.
-            bites->opaqueFill = first <= 1;
-            return bites;
-          },
-          {}, first, last);
-    }
+    // One shape over the whole meal, given a new drawing only when a bite changes the mask: a
+    // mask whose drawing is left alone is not rasterised again, nor is the dish under it
+    // re-composited, and no frame of the meal makes a new shape.
+    b.add("bites", [] { return std::make_shared<BiteShape>(); });
+    b.showing([](rt::DisplayObject& o, int frame) {
+      auto* bites = dynamic_cast<BiteShape*>(&o);
+      const int look = clipart::biteMaskLook(frame);
+      if (!bites || bites->look == look) return;
+      bites->look = look;
+      bites->setDrawing([frame](cairo_t* cr) { clipart::biteMask(cr, frame); },
+                        rt::Rectangle(-75, -100, 150, 150));
+      // Before the first bite the mask is the whole square.
+      bites->opaqueFill = look == 0;
+    });
     lib.define(b.build());
   }
   {

@@ -566,14 +566,15 @@ TEST_F(ClipsTest, ArtDetailsTheCodeDependsOn) {
   EXPECT_EQ(diner->path<rt::MovieClip>("feedback.pointer")->x(), 0);
 }
 
-// A dish's bite mask keeps its shape over the frames of one bite (so it is not drawn again each
-// frame), and never over a frame whose mask looks different.
-TEST_F(ClipsTest, TheBiteMaskKeepsItsShapeOnlyWhileItsLookHolds) {
-  auto maskPixels = [](int frame) {
+// A dish's bite mask is one shape over the whole meal. On every frame it draws what the mask of
+// that frame draws, and its drawing changes (so it is rasterised again) only when a bite changes
+// the mask's look.
+TEST_F(ClipsTest, TheBiteMaskKeepsItsShapeAndRedrawsOnlyWhenItsLookChanges) {
+  auto pixels = [](const std::function<void(cairo_t*)>& draw) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 150, 150);
     cairo_t* cr = cairo_create(s);
     cairo_translate(cr, 75, 100);
-    clipart::biteMask(cr, frame);
+    draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     const unsigned char* d = cairo_image_surface_get_data(s);
@@ -582,20 +583,35 @@ TEST_F(ClipsTest, TheBiteMaskKeepsItsShapeOnlyWhileItsLookHolds) {
     return px;
   };
   auto mask = make("BiteMask_8");
-  // held, so a new shape cannot take a freed one's address
-  std::set<std::shared_ptr<rt::DisplayObject>> shapes;
-  std::shared_ptr<rt::DisplayObject> last;
-  for (int f = 1; f <= clipart::kBiteFrames; ++f) {
-    mask->gotoAndStop(f);
-    ASSERT_EQ(mask->numChildren(), 1) << f;
-    auto shape = mask->getChildAt(0);
-    if (shape == last) {
-      EXPECT_EQ(maskPixels(f), maskPixels(f - 1)) << "frame " << f;
+  std::shared_ptr<rt::Shape> kept;
+  uint64_t version = 0;
+  // played through the meal, then each frame by a goto, backwards
+  std::vector<int> frames;
+  for (int f = 1; f <= clipart::kBiteFrames; ++f) frames.push_back(f);
+  for (int f = clipart::kBiteFrames; f >= 1; --f) frames.push_back(f);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const int f = frames[i];
+    SCOPED_TRACE("frame " + std::to_string(f));
+    if (i == 0)
+      mask->gotoAndPlay(1);
+    else if (i < size_t(clipart::kBiteFrames))
+      run(mask, 1);
+    else
+      mask->gotoAndStop(f);
+    ASSERT_EQ(mask->currentFrame(), f);
+    ASSERT_EQ(mask->numChildren(), 1);
+    auto shape = std::dynamic_pointer_cast<rt::Shape>(mask->getChildAt(0));
+    ASSERT_NE(shape, nullptr);
+    if (!kept) kept = shape, version = shape->contentVersion();
+    EXPECT_EQ(shape.get(), kept.get()) << "a new shape instead of the kept one";
+    EXPECT_EQ(pixels(shape->drawing()), pixels([f](cairo_t* cr) { clipart::biteMask(cr, f); }));
+    EXPECT_EQ(shape->opaqueFill, f <= 1);
+    if (i > 0) {
+      const bool newLook = clipart::biteMaskLook(f) != clipart::biteMaskLook(frames[i - 1]);
+      EXPECT_EQ(shape->contentVersion() != version, newLook);
     }
-    shapes.insert(shape);
-    last = shape;
+    version = shape->contentVersion();
   }
-  EXPECT_LT(shapes.size(), size_t(clipart::kBiteFrames) / 4);
 }
 
 // Clips that show a sheet's frames one after another keep one piece over the run and turn it to
