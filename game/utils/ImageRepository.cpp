@@ -31,6 +31,13 @@ std::string ImageRepository::keyFromClass(const data::ImageAssetClass& imgClass)
   return "I_" + name;
 }
 
+std::string_view ImageRepository::keyOf(const data::ImageAssetClass& imgClass) {
+  // keyFromClass without a new string: acquiring and releasing are done for every particle.
+  _key.assign("I_");
+  _key.append(imgClass.key());
+  return _key;
+}
+
 const ImageCacheEntry* ImageRepository::entry(const std::string& key) const {
   auto it = _cache.find(key);
   return it == _cache.end() ? nullptr : &it->second;
@@ -44,14 +51,14 @@ std::shared_ptr<rt::BitmapData> ImageRepository::_createBitmapData(
 std::shared_ptr<rt::BitmapData> ImageRepository::acquire(const data::ImageAssetClass* imgClass,
                                                          bool flipX, bool flipY, uint32_t) {
   if (!imgClass) return nullptr;
-  const std::string key = keyFromClass(*imgClass);
-  auto it = _cache.find(key);
+  auto it = _cache.find(keyOf(*imgClass));
   if (it == _cache.end()) {
+    std::string key = keyFromClass(*imgClass);
     ImageCacheEntry fresh;
     fresh.rc = 1;
     fresh.bd = _createBitmapData(*imgClass);
     if (STATS) fresh.la = rt::getTimer();
-    it = _cache.emplace(key, std::move(fresh)).first;
+    it = _cache.emplace(std::move(key), std::move(fresh)).first;
   } else {
     ImageCacheEntry& e = it->second;
     e.rc += 1;
@@ -76,7 +83,7 @@ std::shared_ptr<rt::BitmapData> ImageRepository::acquire(const data::ImageAssetC
 
 void ImageRepository::release(const data::ImageAssetClass* imgClass) {
   if (!imgClass) return;
-  auto it = _cache.find(keyFromClass(*imgClass));
+  auto it = _cache.find(keyOf(*imgClass));
   if (it == _cache.end()) return;
   ImageCacheEntry& e = it->second;
   if (e.rc <= 0) return;

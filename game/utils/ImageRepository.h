@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "rt/display.h"
 #include "utils/ImageCacheEntry.h"
@@ -54,7 +55,11 @@ class ImageRepository {
   virtual std::shared_ptr<rt::BitmapData> _createBitmapData(const data::ImageAssetClass& imgClass);
 
  private:
+  // keyFromClass written into _key, which keeps its capacity from call to call.
+  std::string_view keyOf(const data::ImageAssetClass& imgClass);
+
   std::map<std::string, ImageCacheEntry, std::less<>> _cache;
+  std::string _key;
 };
 
 }  // namespace utils
