@@ -80,6 +80,9 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     if (event.stoppedImmediate_) break;
     event.currentTarget_ = this;
     try {
+      // A tracked owner is held for the call; once it is gone its listener does nothing.
+      std::shared_ptr<const void> owner;
+      if (e->listener.ownerTracked && !(owner = e->listener.owner.lock())) continue;
       if (e->listener.call) e->listener.call(event);
     } catch (const std::exception& ex) {
       detail::reportError(event.type() + " listener", ex.what());

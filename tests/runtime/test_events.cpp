@@ -70,6 +70,34 @@ TEST(Events, MemberListenersHaveIdentityAndDieWithTheirObject) {
   d.dispatchEvent(e);           // and then does nothing
 }
 
+// An object whose last holder lets go during a dispatch: it lives until its own listener returns,
+// and a listener of it later in the same dispatch does not run.
+struct SelfDropper {
+  std::shared_ptr<SelfDropper>* holder = nullptr;
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void drop() {
+    holder->reset();
+    log->push_back(name);  // still alive here
+  }
+  void after() { log->push_back(name + " after"); }
+};
+
+TEST(Events, AMemberListenersObjectLivesThroughItsCallAndIsDeadAfter) {
+  rt::EventDispatcher d;
+  std::vector<std::string> log;
+  auto o = std::make_shared<SelfDropper>();
+  o->holder = &o;
+  o->log = &log;
+  o->name = "dropped";
+  d.addEventListener("x", rt::listen<&SelfDropper::drop>(o));
+  d.addEventListener("x", rt::listen<&SelfDropper::after>(o));
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(o, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"dropped"}));
+}
+
 // An object made where a dead one lived must still get its listener: the dead owner's entry is
 // not taken for it.
 TEST(Events, ANewOwnerAtADeadOwnersAddressIsRegistered) {

@@ -119,15 +119,15 @@ ListenerId listenerId(const std::shared_ptr<T>& self) {
 // does nothing. The same (object, member) always gives the same identity.
 template <auto M, class T>
 Listener listen(const std::shared_ptr<T>& self) {
-  std::weak_ptr<T> weak = self;
+  // The dispatcher holds the owner alive while it calls a tracked listener (and skips a dead
+  // one), so the call keeps only the plain pointer: small enough for the function to hold it
+  // without an allocation, and listeners are bound as sounds start and objects are made.
   return Listener{listenerId<M>(self),
-                  [weak](Event& e) {
-                    if (auto s = weak.lock()) {
-                      if constexpr (std::is_invocable_v<decltype(M), T*, Event&>)
-                        ((*s).*M)(e);
-                      else
-                        ((*s).*M)();
-                    }
+                  [s = self.get()](Event& e) {
+                    if constexpr (std::is_invocable_v<decltype(M), T*, Event&>)
+                      (s->*M)(e);
+                    else
+                      (s->*M)();
                   },
                   std::weak_ptr<const void>(self), true};
 }
