@@ -1,5 +1,7 @@
 #include "clips/ClipBuilder.h"
 
+#include <stdexcept>
+
 #include "clipart/Sheets.h"
 #include "clips/FrameScripts.h"
 
@@ -72,6 +74,25 @@ ClipBuilder& ClipBuilder::sheetFrames(const std::string& name, const Art& art,
       first, last);
   return showing(
       [s, look](rt::DisplayObject& piece, int frame) { Art::showFrame(piece, *s, look(frame)); });
+}
+
+ClipBuilder& ClipBuilder::pieceRuns(const std::string& name, const Art& art,
+                                    const std::string& sheet, const std::vector<PieceRun>& runs) {
+  if (runs.empty()) throw std::logic_error(name + ": no runs");
+  const int first = runs.front().first;
+  std::vector<rt::Keyframe> keys;
+  std::vector<int> looks;
+  for (const PieceRun& r : runs) {
+    if (r.first != first + static_cast<int>(looks.size()) || r.last < r.first)
+      throw std::logic_error(name + ": runs must follow each other");
+    for (int f = r.first; f <= r.last; ++f) {
+      keys.push_back(r.keys.empty() ? at(f, 0, 0) : rt::transformAt(r.keys, f));
+      looks.push_back(r.frame);
+    }
+  }
+  return sheetFrames(
+      name, art, sheet, [first, looks](int f) { return looks[size_t(f - first)]; }, first,
+      runs.back().last, std::move(keys));
 }
 
 ClipBuilder& ClipBuilder::showing(std::function<void(rt::DisplayObject&, int frame)> show) {

@@ -18,6 +18,13 @@ rt::Keyframe at(int frame, double x, double y, double scale = 1, double rotation
 rt::Keyframe tweenFrom(int frame, double x, double y, double scale = 1, double rotation = 0,
                        double alpha = 1);
 
+// A run of frames showing one frame of a sheet, moved by keys of its own.
+struct PieceRun {
+  int first = 1, last = 1;
+  int frame = 1;
+  std::vector<rt::Keyframe> keys;  // none: the piece as made
+};
+
 class ClipBuilder {
  public:
   ClipBuilder(std::string className, int totalFrames);
@@ -39,6 +46,13 @@ class ClipBuilder {
   ClipBuilder& sheetFrames(const std::string& name, const Art& art, const std::string& sheet,
                            std::function<int(int frame)> look, int first, int last,
                            std::vector<rt::Keyframe> keys = {});
+
+  // Runs of frames back to back, each as its own piece placed over it with its keys would show,
+  // but shown by one piece kept over them all: a clip that loops through the runs made a new
+  // piece each time one began. Each frame gets the transform the run's keys give it, as a key of
+  // its own.
+  ClipBuilder& pieceRuns(const std::string& name, const Art& art, const std::string& sheet,
+                         const std::vector<PieceRun>& runs);
 
   rt::ClipDef build() const;
 

@@ -68,25 +68,23 @@ void cook(rt::Library& lib, const Art& art) {
   {
     // The jump: crouch, spring up, land, settle. Exactly 29 frames, its last one its stop.
     ClipBuilder b("Imp_Excitement_Anim_93", 29);
-    b.add(
-        "body", [art] { return art.piece("imp_body", 4); }, {at(1, 0, 0)}, 1, 4);
-    b.add(
-        "body", [art] { return art.piece("imp_body", 5); },
-        {tweenFrom(5, 0, -6), tweenFrom(11, 0, -44), tweenFrom(14, 0, -46), at(20, 0, -4)}, 5, 20);
-    b.add(
-        "body", [art] { return art.piece("imp_body", 4); }, {at(21, 0, 0)}, 21, 24);
-    b.add(
-        "body", [art] { return art.piece("imp_body", 2); }, {at(25, 0, 0)}, 25, 29);
+    b.pieceRuns(
+        "body", art, "imp_body",
+        {{1, 4, 4, {at(1, 0, 0)}},
+         {5,
+          20,
+          5,
+          {tweenFrom(5, 0, -6), tweenFrom(11, 0, -44), tweenFrom(14, 0, -46), at(20, 0, -4)}},
+         {21, 24, 4, {at(21, 0, 0)}},
+         {25, 29, 2, {at(25, 0, 0)}}});
     lib.define(b.build());
   }
   ClipBuilder idle("(imp idle)", 60);
-  idle.add(
-      "body", [art] { return art.piece("imp_body", 2); },
-      {tweenFrom(1, 0, 0), tweenFrom(30, 0, -2), at(60, 0, 0)}, 1, 39);
-  idle.add(
-      "body", [art] { return art.piece("imp_body", 3); }, {at(40, 0, 0)}, 40, 43);
-  idle.add(
-      "body", [art] { return art.piece("imp_body", 2); }, {at(44, 0, 0)}, 44, 60);
+  // it blinks on frames 40-43; the loop used to make a new body three times a round of it
+  idle.pieceRuns("body", art, "imp_body",
+                 {{1, 39, 2, {tweenFrom(1, 0, 0), tweenFrom(30, 0, -2), at(60, 0, 0)}},
+                  {40, 43, 3, {at(40, 0, 0)}},
+                  {44, 60, 2, {at(44, 0, 0)}}});
   auto idleDef = share(idle);
 
   ClipBuilder laugh("(imp laugh)", 20);
@@ -146,22 +144,24 @@ void cook(rt::Library& lib, const Art& art) {
     // the fist's flames burn behind it
     b.add("flameBlur", anonymous(fistFlames, true), chargePath(), 109, 172);
     // idle: a slow bob
-    b.add(
-        "arm", [art] { return art.piece("arm", 1); },
-        {tweenFrom(1, kFistX, kFistY), tweenFrom(27, kFistX, kFistY + 7),
-         tweenFrom(54, kFistX, kFistY), tweenFrom(81, kFistX, kFistY + 7), at(108, kFistX, kFistY)},
-        1, 108);
-    b.add(
-        "arm", [art] { return art.piece("arm", 2); }, chargePath(), 109, 172);
-    // the strike reaches the grill's sweet spot on the second frame, then the fist recoils
-    b.add(
-        "arm", [art] { return art.piece("arm", 3); },
-        {tweenFrom(173, 360, 250, 1, -6), at(174, 400, 352, 1.04, -4), at(175, 400, 360, 1.08, -3),
-         tweenFrom(179, 400, 360, 1.08, -3), at(182, 392, 320, 1, -2)},
-        173, 182);
-    b.add(
-        "arm", [art] { return art.piece("arm", 1); },
-        {tweenFrom(183, 388, 300), at(195, kFistX, kFistY)}, 183, 195);
+    b.pieceRuns(
+        "arm", art, "arm",
+        {// idle: a slow bob
+         {1,
+          108,
+          1,
+          {tweenFrom(1, kFistX, kFistY), tweenFrom(27, kFistX, kFistY + 7),
+           tweenFrom(54, kFistX, kFistY), tweenFrom(81, kFistX, kFistY + 7),
+           at(108, kFistX, kFistY)}},
+         {109, 172, 2, chargePath()},
+         // the strike reaches the grill's sweet spot on the second frame, then the fist recoils
+         {173,
+          182,
+          3,
+          {tweenFrom(173, 360, 250, 1, -6), at(174, 400, 352, 1.04, -4),
+           at(175, 400, 360, 1.08, -3), tweenFrom(179, 400, 360, 1.08, -3),
+           at(182, 392, 320, 1, -2)}},
+         {183, 195, 1, {tweenFrom(183, 388, 300), at(195, kFistX, kFistY)}}});
     b.addClass("punchBurst", "PunchFlameBurst_79", {at(173, 400, 390)}, 173, 195);
     b.addClass("imp", "imp_92", {at(1, kImpX, kImpY)});
     lib.define(b.build());

@@ -255,20 +255,32 @@ void MovieClip::applyTransforms(int frame) {
     DisplayObject* child = placed_[i].get();
     // Once code moves a child, the timeline leaves its transform alone.
     if (!child || keys.empty() || child->touchedByCode()) continue;
-    size_t k = 0;
-    while (k + 1 < keys.size() && keys[k + 1].frame <= frame) ++k;
-    const Keyframe& a = keys[k];
-    if (a.tween && k + 1 < keys.size() && frame > a.frame && keys[k + 1].frame > a.frame) {
-      const Keyframe& b = keys[k + 1];
-      double t = static_cast<double>(frame - a.frame) / (b.frame - a.frame);
-      auto lerp = [t](double u, double v) { return u + (v - u) * t; };
-      child->timelineSetTransform(lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.scaleX, b.scaleX),
-                                  lerp(a.scaleY, b.scaleY), lerp(a.rotation, b.rotation),
-                                  lerp(a.alpha, b.alpha));
-    } else {
-      child->timelineSetTransform(a.x, a.y, a.scaleX, a.scaleY, a.rotation, a.alpha);
-    }
+    const Keyframe k = transformAt(keys, frame);
+    child->timelineSetTransform(k.x, k.y, k.scaleX, k.scaleY, k.rotation, k.alpha);
   }
+}
+
+Keyframe transformAt(const std::vector<Keyframe>& keys, int frame) {
+  if (keys.empty()) return Keyframe{frame};
+  size_t k = 0;
+  while (k + 1 < keys.size() && keys[k + 1].frame <= frame) ++k;
+  Keyframe a = keys[k];
+  if (a.tween && k + 1 < keys.size() && frame > a.frame && keys[k + 1].frame > a.frame) {
+    const Keyframe& b = keys[k + 1];
+    double t = static_cast<double>(frame - a.frame) / (b.frame - a.frame);
+    auto lerp = [t](double u, double v) { return u + (v - u) * t; };
+    a = Keyframe{frame,
+                 lerp(a.x, b.x),
+                 lerp(a.y, b.y),
+                 lerp(a.scaleX, b.scaleX),
+                 lerp(a.scaleY, b.scaleY),
+                 lerp(a.rotation, b.rotation),
+                 lerp(a.alpha, b.alpha),
+                 false};
+  }
+  a.frame = frame;
+  a.tween = false;
+  return a;
 }
 
 void MovieClip::childRemoved(DisplayObject* child) {

@@ -16,6 +16,7 @@
 #include "clipart/Sheets.h"
 #include "clipart/Vector.h"
 #include "clips/Art.h"
+#include "clips/ClipBuilder.h"
 #include "clips/Clips.h"
 #include "clips/FrameScripts.h"
 #include "rt/runtime.h"
@@ -631,6 +632,11 @@ TEST_F(ClipsTest, AKeptSheetPieceDrawsWhatAFreshOneWould) {
        45},
       {"great_201", "burst", "great", [](int f) { return f - 1; }, 2, 17},
       {"Imp_Poof_Anim_113", "puff", "poof", same, 1, 23},
+      {"Imp_Excitement_Anim_93", "body", "imp_body",
+       [](int f) { return f <= 4    ? 4
+                          : f <= 20 ? 5
+                          : f <= 24 ? 4
+                                    : 2; }, 1, 29},
   };
   const clips::Art art(runtime_.assets());
   constexpr int kSize = 400;
@@ -675,6 +681,51 @@ TEST_F(ClipsTest, AKeptSheetPieceDrawsWhatAFreshOneWould) {
       clip->gotoAndStop(f);
       check(f);
     }
+  }
+}
+
+// Runs of a sheet's frames shown by one kept piece place it on every frame just as a piece made
+// for each run and moved by the run's own keys was placed: tweens that aim past a run's end,
+// a run without keys and keys that start after their run does.
+TEST_F(ClipsTest, PieceRunsPlaceTheirPieceAsOnePiecePerRunDid) {
+  using clips::at;
+  using clips::tweenFrom;
+  const clips::Art art(runtime_.assets());
+  const std::vector<clips::PieceRun> runs = {
+      {1, 9, 2, {tweenFrom(1, 3, 4, 1, 0, 0.5), tweenFrom(5, -7, 2.5, 1.3, 20), at(20, 0, 0)}},
+      {10, 12, 3, {}},
+      {13, 20, 1, {tweenFrom(15, 10, 10, 0.5), at(18, 2, 1, 1, -30, 0.25)}},
+  };
+  clips::ClipBuilder kept("(runs)", 20);
+  kept.pieceRuns("arm", art, "arm", runs);
+  clips::ClipBuilder apart("(apart)", 20);
+  for (const auto& r : runs)
+    apart.add(
+        "arm", [art, r] { return art.piece("arm", r.frame); }, r.keys, r.first, r.last);
+  auto a = clips::instance(std::make_shared<const rt::ClipDef>(kept.build()));
+  auto b = clips::instance(std::make_shared<const rt::ClipDef>(apart.build()));
+  a->enterFirstFrame();
+  b->enterFirstFrame();
+  auto first = a->getChildByName("arm");
+  for (int f = 1; f <= 20; ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    a->gotoAndStop(f);
+    b->gotoAndStop(f);
+    auto p = a->getChildByName("arm"), q = b->getChildByName("arm");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(p, first);
+    EXPECT_EQ(p->x(), q->x());
+    EXPECT_EQ(p->y(), q->y());
+    EXPECT_EQ(p->scaleX(), q->scaleX());
+    EXPECT_EQ(p->scaleY(), q->scaleY());
+    EXPECT_EQ(p->rotation(), q->rotation());
+    EXPECT_EQ(p->alpha(), q->alpha());
+    auto pb = std::dynamic_pointer_cast<rt::Sprite>(p)->getChildAt(0);
+    auto qb = std::dynamic_pointer_cast<rt::Sprite>(q)->getChildAt(0);
+    EXPECT_EQ(pb->scrollRect(), qb->scrollRect());
+    EXPECT_EQ(pb->x(), qb->x());
+    EXPECT_EQ(pb->y(), qb->y());
   }
 }
 

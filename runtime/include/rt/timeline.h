@@ -33,6 +33,10 @@ struct Keyframe {
   bool tween = false;
 };
 
+// The transform keys give on a frame: the last key at or before it (the first key before any),
+// tweened towards the next key when it says so.
+Keyframe transformAt(const std::vector<Keyframe>& keys, int frame);
+
 // One child on the timeline: present on frames first..last (inclusive; last 0 means to the end),
 // made by `make` (or, when `symbol` is set, by the library from that class name).
 struct Placement {
