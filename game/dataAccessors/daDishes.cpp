@@ -113,9 +113,11 @@ std::optional<std::string> daDishes::getFeedback(int32_t id, int32_t level) {
   return dish->getFeedback(level);
 }
 
-std::vector<std::string> daDishes::getParticles(int32_t id) {
+const std::vector<std::string>& daDishes::getParticles(int32_t id) {
+  // A dish's food bits are read each time one flies: not copied.
+  static const std::vector<std::string> none;
   std::shared_ptr<daDish> dish = _getDishById(id);
-  return dish ? dish->particles() : std::vector<std::string>();
+  return dish ? dish->particles() : none;
 }
 
 std::shared_ptr<daDish> daDishes::_getDishById(int32_t id) {

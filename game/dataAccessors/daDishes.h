@@ -43,7 +43,8 @@ class daDishes {
   static std::string getName(int32_t id);
   static double getDonenessMod(int32_t id);
   static std::optional<std::string> getFeedback(int32_t id, int32_t level);
-  static std::vector<std::string> getParticles(int32_t id);
+  // Held by the dish list: read it before the list is loaded again.
+  static const std::vector<std::string>& getParticles(int32_t id);
   static std::shared_ptr<daDish> getDishById(int32_t id) { return _getDishById(id); }
   // The last dish with that id, or null.
   static std::shared_ptr<daDish> _getDishById(int32_t id);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rendering {
@@ -15,6 +16,7 @@ class AnimationSequence {
   explicit AnimationSequence(std::string id_ = {}) : id(std::move(id_)) {}
 
   void setFramesArray(const std::vector<int32_t>& list) { frames = list; }
+  void setFramesArray(std::vector<int32_t>&& list) { frames = std::move(list); }
 
   std::string id;
   std::vector<int32_t> frames;
