@@ -123,9 +123,9 @@ struct CodePoint {
   size_t begin, end;  // byte range in the UTF-8 text
 };
 
-// UTF-8 to code points; a malformed sequence becomes U+FFFD and decoding goes on.
-std::vector<CodePoint> decode(const std::string& s) {
-  std::vector<CodePoint> out;
+// UTF-8 to code points, into `out`; a malformed sequence becomes U+FFFD and decoding goes on.
+void decode(std::string_view s, std::vector<CodePoint>& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -146,7 +146,6 @@ std::vector<CodePoint> decode(const std::string& s) {
     out.push_back({cp, i, i + len});
     i += len;
   }
-  return out;
 }
 
 }  // namespace
@@ -163,7 +162,7 @@ TextField::TextField(double width, double height, TextFormat fmt)
     : width_(width), height_(height), format_(std::move(fmt)) {}
 
 void TextField::changed() {
-  layout_.reset();
+  laidOut_ = false;
   invalidateContent();
 }
 
@@ -219,17 +218,26 @@ const std::vector<std::string>& TextField::lines() const {
 }
 
 const TextField::Layout& TextField::layout() const {
-  if (layout_) return *layout_;
-  auto out = std::make_shared<Layout>();
+  if (laidOut_) return *layout_;
+  // Laid out again in the same buffers: a field whose text changes every so often (a score, an
+  // order) does not allocate for it once its buffers are big enough.
+  if (!layout_) layout_ = std::make_shared<Layout>();
+  Layout* out = layout_.get();
+  out->glyphs.clear();
+  out->textWidth = 0;
+  out->brokenWord = false;
+  size_t lineCount = 0;
   SizedFont& font = SizedFont::get(format_.bold, format_.size);
   out->lineHeight = font.ascent + font.descent + format_.leading;
   const double avail = width_ - 2 * kGutter;
-  const std::vector<CodePoint> cps = decode(text_);
+  thread_local std::vector<CodePoint> cps;
+  decode(text_, cps);
 
   struct Piece {
     size_t begin, end;  // code point range shown on the line (trailing blanks excluded)
   };
-  std::vector<Piece> pieces;
+  thread_local std::vector<Piece> pieces;
+  pieces.clear();
   auto advance = [&](size_t i) {
     const char32_t cp = cps[i].cp == '\t' ? U' ' : cps[i].cp;
     return font.glyph(cp).advance;
@@ -297,9 +305,14 @@ const TextField::Layout& TextField::layout() const {
     }
     const size_t b = p.begin < cps.size() ? cps[p.begin].begin : text_.size();
     const size_t e = p.end > p.begin ? cps[p.end - 1].end : b;
-    out->lines.push_back(text_.substr(b, e - b));
+    if (lineCount < out->lines.size())
+      out->lines[lineCount].assign(text_, b, e - b);
+    else
+      out->lines.emplace_back(text_, b, e - b);
+    ++lineCount;
   }
-  layout_ = std::move(out);
+  out->lines.resize(lineCount);
+  laidOut_ = true;
   return *layout_;
 }
 
@@ -338,7 +351,9 @@ void TextField::paint(cairo_t* cr) const {
 double textWidth(std::string_view text, const TextFormat& format) {
   SizedFont& font = SizedFont::get(format.bold, format.size);
   double width = 0;
-  for (const CodePoint& c : decode(std::string(text))) width += font.glyph(c.cp).advance;
+  thread_local std::vector<CodePoint> cps;
+  decode(text, cps);
+  for (const CodePoint& c : cps) width += font.glyph(c.cp).advance;
   return width;
 }
 

@@ -124,6 +124,37 @@ Ink paintField(const TextField& f) {
   return ink;
 }
 
+// A field keeps its layout's buffers and lays its text out again in them: after any sequence of
+// texts it must show exactly what a new field given only the last text shows.
+TEST(TextField, ALayoutRedoneInPlaceMatchesAFreshOne) {
+  auto pixels = [](const TextField& f) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 80);
+    cairo_t* cr = cairo_create(s);
+    f.paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::vector<unsigned char> px(d, d + cairo_image_surface_get_stride(s) * 80);
+    cairo_surface_destroy(s);
+    return px;
+  };
+  TextField kept(120, 80);
+  kept.setWordWrap(true);
+  for (const char* text : {"one two three four five six seven", "short",
+                           "Averyveryverylongwordthatbreaks and more", "", "a\nb\nc", "x"}) {
+    SCOPED_TRACE(text);
+    kept.setText(text);
+    TextField fresh(120, 80);
+    fresh.setWordWrap(true);
+    fresh.setText(text);
+    EXPECT_EQ(kept.lines(), fresh.lines());
+    EXPECT_EQ(kept.textWidth(), fresh.textWidth());
+    EXPECT_EQ(kept.textHeight(), fresh.textHeight());
+    EXPECT_EQ(kept.showsAllText(), fresh.showsAllText());
+    EXPECT_EQ(pixels(kept), pixels(fresh));
+  }
+}
+
 TEST(TextField, AlignsInsideTheGutters) {
   TextFormat fmt;
   fmt.size = 20;

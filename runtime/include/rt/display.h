@@ -314,8 +314,9 @@ class TextField : public InteractiveObject {
   double width_ = 100, height_ = 20;
   TextFormat format_;
   bool wordWrap_ = false;
-  // Built on demand, dropped on any change that moves glyphs.
-  mutable std::shared_ptr<const Layout> layout_;
+  // Built on demand; any change that moves glyphs has it laid out again, in the same buffers.
+  mutable std::shared_ptr<Layout> layout_;
+  mutable bool laidOut_ = false;
 };
 
 // A button with up, over, down and hit states. The button itself is the event target; its state
