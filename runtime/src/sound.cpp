@@ -27,8 +27,12 @@ struct MixerState {
   std::shared_ptr<AudioBackend> backend;
   SoundTransform global;
   // Playing channels stay alive until they end or are stopped: a playing sound goes on even
-  // when nobody holds its channel.
-  std::map<AudioBackend::Handle, std::shared_ptr<SoundChannel>> live;
+  // when nobody holds its channel. A few dozen at most, in a list that keeps its capacity, so a
+  // sound start allocates no entry.
+  std::vector<std::pair<AudioBackend::Handle, std::shared_ptr<SoundChannel>>> live;
+  auto find(AudioBackend::Handle h) {
+    return std::find_if(live.begin(), live.end(), [h](const auto& e) { return e.first == h; });
+  }
   // The backend's finished sounds, kept between drains for its capacity.
   std::vector<AudioBackend::Handle> finished;
 };
@@ -143,7 +147,8 @@ void SoundChannel::stop() {
   handle_ = 0;
   // Erase last: the map may hold the only reference to this channel.
   auto keep = shared_from_this();
-  mixer().live.erase(h);
+  auto& m = mixer();
+  if (auto it = m.find(h); it != m.live.end()) m.live.erase(it);
 }
 
 double SoundChannel::position() const {
@@ -191,7 +196,12 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops,
     h = m.backend->start(asset_, std::max(0.0, startTime), std::max(1, loops), transform.volume,
                          transform.pan);
   auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, m.backend, h, transform);
-  if (h) m.live[h] = channel;
+  if (h) {
+    if (auto it = m.find(h); it != m.live.end())
+      it->second = channel;
+    else
+      m.live.emplace_back(h, channel);
+  }
   return channel;
 }
 
@@ -233,7 +243,7 @@ void SoundMixer::deliverCompletions() {
   done.clear();
   m.backend->collectFinished(done);
   for (auto h : done) {
-    auto it = m.live.find(h);
+    auto it = m.find(h);
     if (it == m.live.end()) continue;  // stopped meanwhile, or from an earlier backend
     auto channel = std::move(it->second);
     m.live.erase(it);
@@ -282,20 +292,21 @@ AudioBackend::Handle NullAudioBackend::start(const std::shared_ptr<const SoundAs
   const Handle h = next_++;
   const double length = asset->lengthMs();
   const double once = std::max(0.0, length - startMs);
-  playing_[h] = Playing{asset->name(), now, startMs, length, now + once * plays, volume};
+  playing_.emplace_back(h,
+                        Playing{asset->name(), now, startMs, length, now + once * plays, volume});
   calls_.push_back({now, "start", h, asset->name(), startMs, plays, volume, pan});
   return h;
 }
 
 void NullAudioBackend::stop(Handle h) {
-  auto it = playing_.find(h);
+  auto it = find(h);
   if (it == playing_.end()) return;
   calls_.push_back({clock_->nowMs(), "stop", h, it->second.sound, 0, 0, 0, 0});
   playing_.erase(it);
 }
 
 void NullAudioBackend::setVolume(Handle h, double volume, double pan) {
-  auto it = playing_.find(h);
+  auto it = find(h);
   if (it == playing_.end()) return;
   it->second.volume = volume;
   calls_.push_back({clock_->nowMs(), "volume", h, it->second.sound, 0, 0, volume, pan});
@@ -307,7 +318,7 @@ void NullAudioBackend::setGlobalVolume(double volume) {
 }
 
 double NullAudioBackend::positionMs(Handle h) const {
-  auto it = playing_.find(h);
+  auto it = find(h);
   if (it == playing_.end()) return 0;
   const auto& p = it->second;
   const double once = p.lengthMs - p.startMs;
@@ -326,15 +337,27 @@ void NullAudioBackend::collectFinished(std::vector<Handle>& out) {
     if (p.endsAt <= now) ended_.emplace_back(p.endsAt, h);
   std::sort(ended_.begin(), ended_.end());
   for (auto& [at, h] : ended_) {
-    auto it = playing_.find(h);
+    auto it = find(h);
     calls_.push_back({at, "end", h, std::move(it->second.sound), 0, 0, 0, 0});
     playing_.erase(it);
     out.push_back(h);
   }
 }
 
+std::vector<std::pair<AudioBackend::Handle, NullAudioBackend::Playing>>::iterator
+NullAudioBackend::find(Handle h) {
+  return std::find_if(playing_.begin(), playing_.end(),
+                      [h](const auto& e) { return e.first == h; });
+}
+
+std::vector<std::pair<AudioBackend::Handle, NullAudioBackend::Playing>>::const_iterator
+NullAudioBackend::find(Handle h) const {
+  return std::find_if(playing_.begin(), playing_.end(),
+                      [h](const auto& e) { return e.first == h; });
+}
+
 double NullAudioBackend::effectiveVolume(Handle h) const {
-  auto it = playing_.find(h);
+  auto it = find(h);
   return it == playing_.end() ? 0 : it->second.volume * global_;
 }
 

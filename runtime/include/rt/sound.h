@@ -210,7 +210,10 @@ class NullAudioBackend : public AudioBackend {
     double startedAt, startMs, lengthMs, endsAt, volume;
   };
   std::shared_ptr<const Clock> clock_;
-  std::map<Handle, Playing> playing_;
+  // Few at a time, in start order, in a list that keeps its capacity: a start makes no entry.
+  std::vector<std::pair<Handle, Playing>> playing_;
+  std::vector<std::pair<Handle, Playing>>::iterator find(Handle h);
+  std::vector<std::pair<Handle, Playing>>::const_iterator find(Handle h) const;
   std::vector<std::pair<double, Handle>> ended_;  // kept between calls for its capacity
   std::vector<Call> calls_;
   double global_ = 1;
