@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
   libsdl2-dev libsdl2-mixer-dev
-  libcairo2-dev libfreetype-dev
+  libcairo2-dev libpixman-1-dev libfreetype-dev
   libpugixml-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-noto-color-emoji
   libfluidsynth-dev timgm6mb-soundfont

@@ -1,7 +1,11 @@
 // The compositor: paints a display tree with cairo. Vector shapes and text are rasterised once per
 // content version and scale and then only blitted; groups (offscreen surfaces) are made only where
-// a mask, or a colour transform or alpha on a container with several leaves, needs them.
+// a mask, or a colour transform or alpha on a container with several leaves, needs them. The blits
+// go straight to pixman, cairo's pixel engine: a cairo paint costs a few microseconds of setting
+// up whatever its size, and a pixman composite samples a transformed picture the same way for any
+// part of the target, so a repaint of a few rectangles gives exactly the pixels of a whole one.
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +209,42 @@ void clearSurface(cairo_surface_t* s) {
   cairo_surface_mark_dirty(s);
 }
 
+// The pixman image over a cairo image surface's pixels, made once and kept with the surface.
+pixman_image_t* pixmanImage(cairo_surface_t* s) {
+  static const cairo_user_data_key_t key{};
+  if (auto* img = static_cast<pixman_image_t*>(cairo_surface_get_user_data(s, &key))) return img;
+  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
+    return nullptr;
+  pixman_format_code_t format;
+  switch (cairo_image_surface_get_format(s)) {
+    case CAIRO_FORMAT_ARGB32:
+      format = PIXMAN_a8r8g8b8;
+      break;
+    case CAIRO_FORMAT_RGB24:
+      format = PIXMAN_x8r8g8b8;
+      break;
+    case CAIRO_FORMAT_A8:
+      format = PIXMAN_a8;
+      break;
+    default:
+      return nullptr;
+  }
+  auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
+  if (!data) return nullptr;
+  pixman_image_t* img = pixman_image_create_bits_no_clear(format, cairo_image_surface_get_width(s),
+                                                          cairo_image_surface_get_height(s), data,
+                                                          cairo_image_surface_get_stride(s));
+  if (!img) return nullptr;
+  if (cairo_surface_set_user_data(s, &key, img, [](void* p) {
+        pixman_image_unref(static_cast<pixman_image_t*>(p));
+      }) != CAIRO_STATUS_SUCCESS) {
+    pixman_image_unref(img);
+    return nullptr;
+  }
+  return img;
+}
+
 // Colour transforms whose alpha part a plain paint_with_alpha can do leave alpha out of the
 // per-pixel pass, so a fading tinted object is not re-tinted every frame.
 ColorTransform pixelPart(const ColorTransform& ct, double& paintAlpha) {
@@ -336,6 +376,8 @@ struct Compositor::Impl {
     for (auto& [k, r] : rasters) release(r);
     for (auto& [k, d] : derived) release(d);
     for (auto& s : scratch) cairo_surface_destroy(s.surface);
+    for (pixman_image_t* m : alphaMasks)
+      if (m) pixman_image_unref(m);
     if (stageCr) cairo_destroy(stageCr);
     if (stageTarget) cairo_surface_destroy(stageTarget);
   }
@@ -375,13 +417,73 @@ struct Compositor::Impl {
 
   // ---- the tree walk ----
 
+  // Where a render paints. While the clip in effect is an upright rectangle (`exact`), the
+  // blits go to pixman, which clips by itself and leaves cairo's context unclipped; a turned
+  // clip is cairo's, and so is every blit under it. `clip` is the rectangle, or the turned
+  // clip's bounds. `only` limits a repaint of what changed to those disjoint boxes.
+  struct Canvas {
+    cairo_t* cr = nullptr;
+    cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;
+    Box clip;
+    bool exact = true;
+    const std::vector<IRect>* only = nullptr;
+    IRect clipPixels() const {
+      return clip.empty() ? IRect{} : outerPixels(clip.x0, clip.y0, clip.x1, clip.y1);
+    }
+  };
+
+  static Canvas canvasOn(cairo_t* cr, const IRect& clip, bool exact,
+                         const std::vector<IRect>* only) {
+    cairo_surface_t* s = cairo_get_target(cr);
+    // Pixman will write behind cairo's back: cairo must not take the surface for a clear one
+    // (it would then paint over as if there were nothing under).
+    cairo_surface_mark_dirty(s);
+    return {cr,
+            s,
+            pixmanImage(s),
+            Box{double(clip.x0), double(clip.y0), double(clip.x1), double(clip.y1)},
+            exact,
+            only};
+  }
+
+  static bool touches(const std::vector<IRect>& boxes, const IRect& box) {
+    for (const IRect& r : boxes)
+      if (!box.intersect(r).empty()) return true;
+    return false;
+  }
+
+  // The pixels a device rectangle covers at least partly, and whether it covers them whole.
+  static IRect outerPixels(double x0, double y0, double x1, double y1) {
+    const double lim = 1 << 24;
+    return {static_cast<int>(std::floor(std::clamp(x0, -lim, lim))),
+            static_cast<int>(std::floor(std::clamp(y0, -lim, lim))),
+            static_cast<int>(std::ceil(std::clamp(x1, -lim, lim))),
+            static_cast<int>(std::ceil(std::clamp(y1, -lim, lim)))};
+  }
+  static bool wholePixels(double x0, double y0, double x1, double y1) {
+    return x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) &&
+           y1 == std::floor(y1);
+  }
+
+  // A rectangle in `m`'s space as a device clip: its device bounds, and whether they are the
+  // clip itself (it is not turned).
+  static Box clipRect(const Rectangle& r, const Matrix& m, bool& upright) {
+    Box b;
+    b.addRect(r, m);
+    upright = m.b == 0 && m.c == 0;
+    return b;
+  }
+
   void drawObject(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
-                  cairo_t* cr) {
+                  const Canvas& cv) {
     if (!o.visible() || o.isMask()) return;
     const Matrix m = mul(o.matrix(), parentM);
     if (degenerate(m)) return;
-    // Repainting only what changed: a leaf away from every changed rectangle keeps its pixels.
-    if (cull && groupDepth == 0 && !isComposite(o) && !touchesDirty(leafBox(o, m))) return;
+    // Repainting only what changed: a leaf away from every changed box keeps its pixels. (Its
+    // part inside the clip is what its record measured.)
+    if (cv.only && !isComposite(o) && !touches(*cv.only, leafBox(o, m).intersect(cv.clipPixels())))
+      return;
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
     const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
@@ -390,22 +492,31 @@ struct Compositor::Impl {
       // A mask that is a plain rectangle is a clip: no layer to composite.
       Rectangle clip;
       if (rectangularMask(*o.mask(), clip)) {
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
-        cairo_clip(cr);
-        drawClipped(o, m, ct, cr);
-        cairo_restore(cr);
+        bool upright = false;
+        Canvas inner = cv;
+        inner.clip = cv.clip.intersect(clipRect(clip, Matrix(), upright));
+        inner.exact = cv.exact && upright;
+        if (inner.clip.empty()) return;
+        if (inner.exact) {
+          drawClipped(o, m, ct, inner);
+          return;
+        }
+        cairo_save(cv.cr);
+        cairo_identity_matrix(cv.cr);
+        cairo_rectangle(cv.cr, clip.x, clip.y, clip.width, clip.height);
+        cairo_clip(cv.cr);
+        drawClipped(o, m, ct, inner);
+        cairo_restore(cv.cr);
         return;
       }
     }
     if (o.mask() || tinted) {
       ++groupDepth;
-      drawGroup(o, m, ct, cr);
+      drawGroup(o, m, ct, cv);
       --groupDepth;
       return;
     }
-    drawClipped(o, m, ct, cr);
+    drawClipped(o, m, ct, cv);
   }
 
   // Whether a mask covers exactly one axis-aligned rectangle, in the render's coordinates: its
@@ -450,25 +561,35 @@ struct Compositor::Impl {
     return 1;
   }
 
-  void drawClipped(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr) {
+  void drawClipped(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                   const Canvas& cv) {
     const auto& sr = o.scrollRect();
     if (!sr) {
-      paintBody(o, m, ct, cr, nullptr);
+      paintBody(o, m, ct, cv, nullptr);
       return;
     }
     if (sr->isEmpty()) return;
     const Matrix inner = mul(translation(-sr->x, -sr->y), m);
     if (auto* b = dynamic_cast<const Bitmap*>(&o); b && integral(*sr)) {
       // A whole-pixel window on a bitmap is a crop of its pixels: no clip needed.
-      paintBitmap(*b, inner, ct, cr, &*sr);
+      paintBitmap(*b, inner, ct, cv, &*sr);
       return;
     }
-    cairo_save(cr);
-    setMatrix(cr, m);
-    cairo_rectangle(cr, 0, 0, sr->width, sr->height);
-    cairo_clip(cr);
-    paintBody(o, inner, ct, cr, nullptr);
-    cairo_restore(cr);
+    bool upright = false;
+    Canvas within = cv;
+    within.clip = cv.clip.intersect(clipRect({0, 0, sr->width, sr->height}, m, upright));
+    within.exact = cv.exact && upright;
+    if (within.clip.empty()) return;
+    if (within.exact) {
+      paintBody(o, inner, ct, within, nullptr);
+      return;
+    }
+    cairo_save(cv.cr);
+    setMatrix(cv.cr, m);
+    cairo_rectangle(cv.cr, 0, 0, sr->width, sr->height);
+    cairo_clip(cv.cr);
+    paintBody(o, inner, ct, within, nullptr);
+    cairo_restore(cv.cr);
   }
 
   static bool integral(const Rectangle& r) {
@@ -476,30 +597,22 @@ struct Compositor::Impl {
            r.height == std::floor(r.height);
   }
 
-  void paintBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr,
-                 const Rectangle* crop) {
+  void paintBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                 const Canvas& cv, const Rectangle* crop) {
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-      for (const auto& ch : c->children()) drawObject(*ch, m, ct, cr);
+      for (const auto& ch : c->children()) drawObject(*ch, m, ct, cv);
     } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-      paintBitmap(*b, m, ct, cr, crop);
+      paintBitmap(*b, m, ct, cv, crop);
     } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
-      paintVector(o, t->localBounds(), m, ct, cr, true, [t](cairo_t* c) { t->paint(c); });
+      paintVector(o, t->localBounds(), m, ct, cv, true, [t](cairo_t* c) { t->paint(c); });
     } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
-      if (s->drawing()) paintVector(o, s->localBounds(), m, ct, cr, false, s->drawing());
+      if (s->drawing()) paintVector(o, s->localBounds(), m, ct, cv, false, s->drawing());
     } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
-      if (const auto& state = btn->currentState()) drawObject(*state, m, ct, cr);
+      if (const auto& state = btn->currentState()) drawObject(*state, m, ct, cv);
     }
   }
 
   // ---- groups: masks, and colour transforms or alpha on containers ----
-
-  IRect clipPixels(cairo_t* cr) {
-    cairo_identity_matrix(cr);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-            static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
-  }
 
   // Device bounds of what `o` paints (its own visibility aside) under matrix `m`.
   Box bounds(const DisplayObject& o, const Matrix& m) const {
@@ -533,9 +646,12 @@ struct Compositor::Impl {
     return mul(m, rootView);
   }
 
-  void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct, cairo_t* cr) {
-    const IRect r = bounds(o, m).pixels().intersect(clipPixels(cr));
+  void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                 const Canvas& cv) {
+    const IRect r = bounds(o, m).pixels().intersect(cv.clipPixels());
     if (r.empty()) return;
+    // A layer lands only inside its bounds.
+    if (cv.only && !touches(*cv.only, r)) return;
     const int w = r.x1 - r.x0, h = r.y1 - r.y0;
     const auto& mask = o.mask();
     // A mask squashed flat lets nothing through.
@@ -544,7 +660,7 @@ struct Compositor::Impl {
     if (!group) return;
     cairo_t* gcr = cairo_create(group);
     const Matrix shift = translation(-r.x0, -r.y0);
-    drawClipped(o, mul(m, shift), kNoTint, gcr);
+    drawClipped(o, mul(m, shift), kNoTint, canvasOn(gcr, {0, 0, w, h}, true, nullptr));
     if (mask) {
       cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h);
       if (!cover) {
@@ -554,13 +670,22 @@ struct Compositor::Impl {
       }
       cairo_t* mcr = cairo_create(cover);
       // The mask's own visibility and colour do not matter: only its shape does.
-      drawClipped(*mask, mul(maskMatrix(*mask), shift), kNoTint, mcr);
+      drawClipped(*mask, mul(maskMatrix(*mask), shift), kNoTint,
+                  canvasOn(mcr, {0, 0, w, h}, true, nullptr));
       ok(mcr, "drawing a mask");
       cairo_destroy(mcr);
-      cairo_identity_matrix(gcr);
-      cairo_set_operator(gcr, CAIRO_OPERATOR_DEST_IN);
-      cairo_set_source_surface(gcr, cover, 0, 0);
-      cairo_paint(gcr);
+      cairo_surface_flush(group);
+      cairo_surface_flush(cover);
+      pixman_image_t *groupImage = pixmanImage(group), *coverImage = pixmanImage(cover);
+      if (groupImage && coverImage) {
+        pixman_image_composite32(PIXMAN_OP_IN_REVERSE, coverImage, nullptr, groupImage, 0, 0, 0, 0,
+                                 0, 0, w, h);
+      } else {
+        cairo_identity_matrix(gcr);
+        cairo_set_operator(gcr, CAIRO_OPERATOR_DEST_IN);
+        cairo_set_source_surface(gcr, cover, 0, 0);
+        cairo_paint(gcr);
+      }
       releaseScratch(cover);
     }
     const bool drawn = ok(gcr, "drawing a layer");
@@ -569,37 +694,154 @@ struct Compositor::Impl {
       releaseScratch(group);
       return;
     }
+    cairo_surface_mark_dirty(group);
     double alpha = clamp01(ct.alphaMultiplier);
     if (!ct.isAlphaOnly()) {
       applyColorTransform(group, pixelPart(ct, alpha));
     }
-    if (alpha > 0) {
-      cairo_identity_matrix(cr);
-      cairo_set_source_surface(cr, group, r.x0, r.y0);
-      if (alpha >= 1)
-        cairo_paint(cr);
-      else
-        cairo_paint_with_alpha(cr, alpha);
-      // Drop the reference the source pattern holds, so the scratch can be reused at once.
-      cairo_set_source_rgb(cr, 0, 0, 0);
-    }
+    if (alpha > 0) blit(cv, group, translation(r.x0, r.y0), false, alpha);
     releaseScratch(group);
   }
 
   // ---- leaves ----
 
-  void paintSurface(cairo_t* cr, cairo_surface_t* s, const Matrix& m, cairo_filter_t filter,
-                    double alpha) {
-    setMatrix(cr, m);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
-    if (alpha >= 1)
-      cairo_paint(cr);
-    else
-      cairo_paint_with_alpha(cr, alpha);
+  // Solid masks of each alpha, made when first needed; none for full alpha. False when the
+  // alpha shows nothing.
+  pixman_image_t* alphaMasks[256] = {};
+  bool alphaMask(double alpha, pixman_image_t*& mask) {
+    const auto a = static_cast<uint8_t>(std::lround(clamp01(alpha) * 255));
+    mask = nullptr;
+    if (a == 0) return false;
+    if (a == 255) return true;
+    if (!alphaMasks[a]) {
+      const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(a * 257)};
+      alphaMasks[a] = pixman_image_create_solid_fill(&c);
+    }
+    mask = alphaMasks[a];
+    return mask != nullptr;
   }
 
-  void paintBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct, cairo_t* cr,
+  // Paints the picture `s` through `m` at `alpha` (or copies it, for an opaque picture on whole
+  // pixels) onto the canvas, within its clip and, when given, its changed boxes.
+  void blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
+            bool copy = false) {
+    const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    pixman_image_t* src = cv.exact && cv.image ? pixmanImage(s) : nullptr;
+    // Pixel (X, Y) of the canvas shows the picture at T(X - ox + 1/2, Y - oy + 1/2): the origin
+    // (ox, oy) is where the picture's box starts, so T stays small however far off it sits.
+    IRect box;
+    int ox = 0, oy = 0;
+    pixman_transform_t t;
+    bool moved = false;
+    if (src) {
+      if (isTranslation(m) && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+          std::abs(m.tx) < (1 << 24) && std::abs(m.ty) < (1 << 24)) {
+        ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+        box = {ox, oy, ox + sw, oy + sh};
+      } else {
+        Box b;
+        b.addRect({0, 0, double(sw), double(sh)}, m);
+        box = b.pixels();
+        ox = box.x0, oy = box.y0;
+        const double det = m.a * m.d - m.b * m.c;
+        const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+        const double px = ox - m.tx, py = oy - m.ty;
+        pixman_f_transform f{};
+        f.m[0][0] = ia, f.m[0][1] = ic, f.m[0][2] = ia * px + ic * py;
+        f.m[1][0] = ib, f.m[1][1] = id, f.m[1][2] = ib * px + id * py;
+        f.m[2][2] = 1;
+        moved = true;
+        // Beyond what 16.16 fixed point holds (a picture shrunk almost to nothing) cairo paints.
+        if (!pixman_transform_from_pixman_f_transform(&t, &f)) src = nullptr;
+      }
+    }
+    if (!src) {
+      cairo_t* cr = cv.cr;
+      cairo_save(cr);
+      if (cv.exact) {
+        // Here the canvas's clip is not on cairo's context yet.
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, cv.clip.x0, cv.clip.y0, cv.clip.x1 - cv.clip.x0,
+                        cv.clip.y1 - cv.clip.y0);
+        cairo_clip(cr);
+        if (cv.only) {
+          for (const IRect& o : *cv.only) cairo_rectangle(cr, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+          cairo_clip(cr);
+        }
+      }
+      setMatrix(cr, m);
+      cairo_set_source_surface(cr, s, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr),
+                               smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+      if (copy) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, sw, sh);
+        cairo_fill(cr);
+      } else if (alpha >= 1) {
+        cairo_paint(cr);
+      } else {
+        cairo_paint_with_alpha(cr, alpha);
+      }
+      cairo_restore(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      return;
+    }
+    const IRect area = box.intersect(cv.clipPixels());
+    if (area.empty()) return;
+    cairo_surface_flush(s);
+    pixman_image_set_transform(src, moved ? &t : nullptr);
+    pixman_image_set_filter(src, moved && smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                            nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    // The clip's columns and rows: whole pixels inside it, and a partly covered one at an edge
+    // that falls inside a pixel. Each part is painted with its coverage as alpha.
+    Span cols[3], rows[3];
+    const int nc = spans(cv.clip.x0, cv.clip.x1, cols), nr = spans(cv.clip.y0, cv.clip.y1, rows);
+    for (int j = 0; j < nr; ++j) {
+      for (int i = 0; i < nc; ++i) {
+        const IRect part = area.intersect({cols[i].a, rows[j].a, cols[i].b, rows[j].b});
+        if (part.empty()) continue;
+        const double cover = cols[i].cover * rows[j].cover;
+        const bool replace = copy && cover >= 1;
+        pixman_image_t* mask = nullptr;
+        if (!replace && !alphaMask(alpha * cover, mask)) continue;
+        const pixman_op_t op = replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+        auto composite = [&](const IRect& c) {
+          pixman_image_composite32(op, src, mask, cv.image, c.x0 - ox, c.y0 - oy, 0, 0, c.x0, c.y0,
+                                   c.x1 - c.x0, c.y1 - c.y0);
+        };
+        if (!cv.only) {
+          composite(part);
+        } else {
+          for (const IRect& o : *cv.only)
+            if (const IRect c = part.intersect(o); !c.empty()) composite(c);
+        }
+      }
+    }
+  }
+
+  // Pixels [a, b) of a clip's extent from `lo` to `hi`, each covered `cover`.
+  struct Span {
+    int a, b;
+    double cover;
+  };
+  static int spans(double lo, double hi, Span out[3]) {
+    const IRect px = outerPixels(lo, 0, hi, 0);
+    const int a = px.x0, b = px.x1;
+    if (b <= a) return 0;
+    if (b - a == 1) {
+      out[0] = {a, b, hi - lo};
+      return 1;
+    }
+    const int ia = static_cast<int>(std::ceil(lo)), ib = static_cast<int>(std::floor(hi));
+    int n = 0;
+    if (ia > a) out[n++] = {a, ia, ia - lo};
+    if (ib > ia) out[n++] = {ia, ib, 1};
+    if (b > ib) out[n++] = {ib, b, hi - ib};
+    return n;
+  }
+
+  void paintBitmap(const Bitmap& b, const Matrix& m, const ColorTransform& ct, const Canvas& cv,
                    const Rectangle* window) {
     const auto& data = b.bitmapData();
     if (!data || !data->surface() || !ok(data->surface(), "showing a bitmap")) return;
@@ -622,7 +864,7 @@ struct Compositor::Impl {
     if (crop.x0 != 0 || crop.y0 != 0 || crop.x1 != full.x1 || crop.y1 != full.y1 ||
         tint != kNoTint) {
       src = derivedSurface(b, data, crop, tint, owned);
-    } else if (src == cairo_get_target(cr)) {
+    } else if (src == cv.surface) {
       // Drawing a bitmap into its own pixels: read from a copy.
       owned = true;
       src = derivedSurface(b, data, crop, tint, owned);
@@ -634,22 +876,11 @@ struct Compositor::Impl {
       pm.tx = std::round(pm.tx);
       pm.ty = std::round(pm.ty);
     }
-    if (!data->transparent() && alpha >= 1 && tint == kNoTint && isTranslation(pm) &&
-        pm.tx == std::floor(pm.tx) && pm.ty == std::floor(pm.ty)) {
-      // Opaque pixels on whole pixels: a copy, not a blend (the backdrop bitmaps).
-      setMatrix(cr, pm);
-      cairo_set_source_surface(cr, src, 0, 0);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_rectangle(cr, 0, 0, crop.x1 - crop.x0, crop.y1 - crop.y0);
-      cairo_fill(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else {
-      paintSurface(cr, src, pm, b.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST, alpha);
-    }
-    if (owned) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_surface_destroy(src);
-    }
+    // Opaque pixels on whole pixels are a copy, not a blend (the backdrop bitmaps).
+    const bool copy = !data->transparent() && alpha >= 1 && tint == kNoTint && isTranslation(pm) &&
+                      pm.tx == std::floor(pm.tx) && pm.ty == std::floor(pm.ty);
+    blit(cv, src, pm, b.smoothing, alpha, copy);
+    if (owned) cairo_surface_destroy(src);
   }
 
   cairo_surface_t* derivedSurface(const Bitmap& b, const std::shared_ptr<BitmapData>& data,
@@ -708,7 +939,7 @@ struct Compositor::Impl {
 
   template <class Paint>
   void paintVector(const DisplayObject& o, const Rectangle& lb, const Matrix& m,
-                   const ColorTransform& ct, cairo_t* cr, bool text, const Paint& paint) {
+                   const ColorTransform& ct, const Canvas& cv, bool text, const Paint& paint) {
     if (lb.isEmpty()) return;
     double alpha = clamp01(ct.alphaMultiplier);
     ColorTransform tint = kNoTint;
@@ -787,9 +1018,8 @@ struct Compositor::Impl {
     if (text && std::abs(pm.a - 1) < 1e-9 && std::abs(pm.d - 1) < 1e-9 && pm.b == 0 && pm.c == 0) {
       pm = translation(std::round(pm.tx), std::round(pm.ty));
     }
-    paintSurface(cr, src, pm, CAIRO_FILTER_BILINEAR, alpha);
+    blit(cv, src, pm, true, alpha);
     if (r == &temp) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
       release(temp);
     } else if (tint == kNoTint && r->tinted) {
       cairo_surface_destroy(r->tinted);
@@ -810,11 +1040,13 @@ struct Compositor::Impl {
     uint64_t key;
     uint64_t state;
     IRect box;
+    bool exact;  // painted by pixman, not under a fractional clip of cairo's
   };
   struct Context {
     uint64_t key = 0x51ED;    // the path down the tree
     uint64_t state = 0x5EED;  // clips, masks and layers in effect
     IRect clip{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    bool exact = true;
   };
 
   static uint64_t mix(uint64_t h, uint64_t v) {
@@ -890,6 +1122,7 @@ struct Compositor::Impl {
         Box b;
         b.addRect(clip, Matrix());
         ctx.clip = ctx.clip.intersect(b.pixels());
+        // An upright rectangle: pixman clips to it.
         for (double v : {clip.x, clip.y, clip.width, clip.height}) ctx.state = mix(ctx.state, v);
         collectClipped(o, m, ct, ctx);
         return;
@@ -919,6 +1152,9 @@ struct Compositor::Impl {
       return;
     }
     if (sr->isEmpty()) return;
+    // As drawClipped: a turned window is cairo's clip.
+    const auto* bitmap = dynamic_cast<const Bitmap*>(&o);
+    if (groupDepth == 0 && !(bitmap && integral(*sr)) && (m.b != 0 || m.c != 0)) ctx.exact = false;
     if (!isComposite(o)) {
       // A leaf's window is part of its own record (leafBox and the digest below).
       collectBody(o, m, ct, ctx);
@@ -963,7 +1199,7 @@ struct Compositor::Impl {
     uint64_t state = mix(mix(mix(mix(ctx.state, o.serial()), m), ct), content);
     if (const auto& sr = o.scrollRect())
       for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
-    leaves.push_back({ctx.key, state, box});
+    leaves.push_back({ctx.key, state, box, ctx.exact});
   }
 
   // Everything about a mask that decides its cover: its leaves where they sit.
@@ -992,17 +1228,11 @@ struct Compositor::Impl {
     std::vector<std::pair<uint64_t, uint32_t>> lastByKey;  // (key, index in last)
     std::vector<uint8_t> matched;
     std::vector<IRect> boxes, merged;
+    std::vector<IRect> region;  // the changed boxes made disjoint
+    std::vector<pixman_box32_t> pixmanBoxes;
     std::vector<PixelRect> rects;
   } retained;
   std::vector<Leaf> leaves;
-  const std::vector<IRect>* cull = nullptr;
-
-  bool touchesDirty(const IRect& box) const {
-    for (const IRect& r : *cull)
-      if (!box.intersect(r).empty()) return true;
-    return false;
-  }
-
   // Folds changed boxes into a few rectangles: two join when their bounding rectangle covers
   // little that neither does (the clip takes overlapping rectangles as they are, so overlap alone
   // is no reason), and past kMaxRects the pair that wastes least joins.
@@ -1120,14 +1350,25 @@ struct Compositor::Impl {
     for (const IRect& b : rt.boxes) rt.rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
 
     if (everything) {
-      paintFrame(stage, overlay, rt.cr, view, nullptr);
+      paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, nullptr), view);
       cairo_surface_flush(target);
       return rt.rects;
     }
-    // The changed rectangles are painted into a frame of their own without a clip and copied
-    // over: cairo samples a scaled or turned picture slightly differently under a smaller clip,
-    // so painting the target under the rectangles would not give a whole repaint's pixels.
-    // Leaves away from every rectangle are skipped; the rest of that frame is left stale.
+    // The changed rectangles may overlap, and a blend must reach each pixel once: their union
+    // as disjoint boxes.
+    disjointBoxes();
+    // Pixman paints a part of a leaf exactly as it paints all of it, so the boxes are painted
+    // straight into the target. A leaf under a clip of fractional edges is cairo's, whose
+    // sampling shifts with the clip: when one touches the boxes, the frame is painted into a
+    // frame of its own, those leaves whole, and the boxes are copied over.
+    bool direct = true;
+    for (const Leaf& leaf : rt.last)
+      if (!leaf.exact && touches(rt.region, leaf.box)) direct = false;
+    if (direct) {
+      paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, &rt.region), view);
+      cairo_surface_flush(target);
+      return rt.rects;
+    }
     const int w = bounds.x1, h = bounds.y1;
     if (!rt.frame || cairo_image_surface_get_width(rt.frame) != w ||
         cairo_image_surface_get_height(rt.frame) != h) {
@@ -1136,14 +1377,14 @@ struct Compositor::Impl {
       rt.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
       rt.frameCr = cairo_create(rt.frame);
     }
-    paintFrame(stage, overlay, rt.frameCr, view, &rt.boxes);
+    paintFrame(stage, overlay, canvasOn(rt.frameCr, bounds, true, &rt.region), view);
     cairo_surface_flush(rt.frame);
     cairo_surface_flush(target);
     const unsigned char* from = cairo_image_surface_get_data(rt.frame);
     unsigned char* to = cairo_image_surface_get_data(target);
     const int fromStride = cairo_image_surface_get_stride(rt.frame);
     const int toStride = cairo_image_surface_get_stride(target);
-    for (const IRect& b : rt.boxes)
+    for (const IRect& b : rt.region)
       for (int y = b.y0; y < b.y1; ++y)
         std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(b.x0) * 4,
                     from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(b.x0) * 4,
@@ -1152,44 +1393,97 @@ struct Compositor::Impl {
     return rt.rects;
   }
 
-  // The background (only under `only`, when given) and the tree, skipping leaves away from
-  // `only`.
-  void paintFrame(const Stage& stage, const DisplayObject* overlay, cairo_t* cr, const Matrix& view,
-                  const std::vector<IRect>* only) {
-    cairo_identity_matrix(cr);
-    cairo_reset_clip(cr);
-    if (only) {
-      for (const IRect& b : *only) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-      cairo_clip(cr);
-    }
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  void disjointBoxes() {
+    Retained& rt = retained;
+    rt.pixmanBoxes.clear();
+    for (const IRect& b : rt.boxes) rt.pixmanBoxes.push_back({b.x0, b.y0, b.x1, b.y1});
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, rt.pixmanBoxes.data(),
+                               static_cast<int>(rt.pixmanBoxes.size()));
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
+    rt.region.clear();
+    for (int i = 0; i < n; ++i)
+      rt.region.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    pixman_region32_fini(&region);
+  }
+
+  // The background (within the canvas's boxes, when it has them) and the tree over it.
+  void paintFrame(const Stage& stage, const DisplayObject* overlay, const Canvas& cv,
+                  const Matrix& view) {
     const uint32_t c = stage.color;
-    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                         (c & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_reset_clip(cr);
-    cull = only;
-    renderRoot(stage, cr, view);
-    if (overlay) renderRoot(*overlay, cr, view);
-    cull = nullptr;
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (cv.image) {
+      const pixman_color_t color{static_cast<uint16_t>(((c >> 16) & 0xFF) * 257),
+                                 static_cast<uint16_t>(((c >> 8) & 0xFF) * 257),
+                                 static_cast<uint16_t>((c & 0xFF) * 257), 0xFFFF};
+      cairo_surface_flush(cv.surface);
+      auto fill = [&](const IRect& b) {
+        const pixman_box32_t box{b.x0, b.y0, b.x1, b.y1};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, cv.image, &color, 1, &box);
+      };
+      if (cv.only) {
+        for (const IRect& b : *cv.only) fill(b.intersect(cv.clipPixels()));
+      } else {
+        fill(cv.clipPixels());
+      }
+    } else {
+      cairo_identity_matrix(cv.cr);
+      cairo_set_operator(cv.cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_rgb(cv.cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                           (c & 0xFF) / 255.0);
+      cairo_paint(cv.cr);
+      cairo_set_operator(cv.cr, CAIRO_OPERATOR_OVER);
+      cairo_set_source_rgb(cv.cr, 0, 0, 0);
+    }
+    renderRoot(stage, cv, view);
+    if (overlay) renderRoot(*overlay, cv, view);
   }
 
   // ---- entry points ----
 
-  void renderRoot(const DisplayObject& o, cairo_t* cr, const Matrix& view) {
+  // A caller's context: pixman paints under a clip the caller set when it is one rectangle.
+  Canvas callersCanvas(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    Canvas cv = canvasOn(cr, {}, false, nullptr);
+    cv.clip = {x0, y0, x1, y1};
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    if (list->status == CAIRO_STATUS_SUCCESS && list->num_rectangles <= 1) {
+      cv.exact = true;
+      if (list->num_rectangles == 1) {
+        const cairo_rectangle_t& r = list->rectangles[0];
+        cv.clip = {r.x, r.y, r.x + r.width, r.y + r.height};
+      } else {
+        cv.clip = {};
+      }
+    }
+    cairo_rectangle_list_destroy(list);
+    cairo_restore(cr);
+    if (!cv.image) {
+      cv.exact = false;
+    } else {
+      cv.clip = cv.clip.intersect({0, 0, double(cairo_image_surface_get_width(cv.surface)),
+                                   double(cairo_image_surface_get_height(cv.surface))});
+    }
+    return cv;
+  }
+
+  void renderRoot(const DisplayObject& o, const Canvas& cv, const Matrix& view) {
     ++frame;
     failedLastRender = failedThisRender;
     failedThisRender = false;
     if (degenerate(view)) return;
     root = &o;
     rootView = view;
-    cairo_save(cr);
+    cairo_save(cv.cr);
     // The root's own transform, colour, visibility and window are the caller's business.
-    paintBody(o, view, kNoTint, cr, nullptr);
-    cairo_restore(cr);
+    paintBody(o, view, kNoTint, cv, nullptr);
+    cairo_restore(cv.cr);
     root = nullptr;
+    // Pixman wrote behind cairo's back.
+    cairo_surface_mark_dirty(cv.surface);
   }
 
   void trim(int keepFrames) {
@@ -1226,7 +1520,7 @@ Compositor::Compositor() : impl_(std::make_unique<Impl>()) {}
 Compositor::~Compositor() = default;
 
 void Compositor::render(const DisplayObject& root, cairo_t* cr, const Matrix& view) {
-  impl_->renderRoot(root, cr, view);
+  impl_->renderRoot(root, impl_->callersCanvas(cr), view);
   impl_->ok(cr, "drawing");
 }
 
@@ -1239,7 +1533,9 @@ void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const 
     im.stageCr = cairo_create(target);
   }
   cairo_t* cr = im.stageCr;
-  im.paintFrame(stage, nullptr, cr, view, nullptr);
+  const IRect whole{0, 0, cairo_image_surface_get_width(target),
+                    cairo_image_surface_get_height(target)};
+  im.paintFrame(stage, nullptr, Impl::canvasOn(cr, whole, true, nullptr), view);
   cairo_surface_flush(target);
   if (!im.ok(cr, "drawing the stage")) {
     // The next frame starts on a fresh context.

@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -295,4 +297,101 @@ TEST(Repaint, ScaledPicturesRepaintAsAWholeRepaintWould) {
     }
   }
   EXPECT_EQ(compared, 96);
+}
+
+// Under a clip with edges inside pixels (a rectangular mask or a window, upright or turned) a
+// repaint of part of a picture gives the pixels of a whole one, and those are what cairo paints
+// through the same clip.
+TEST(Repaint, PicturesUnderFractionalClipsRepaintAsAWholeRepaintWould) {
+  auto data = std::make_shared<BitmapData>(60, 50, true, 0xFF3366CC);
+  data->fillRect(Rectangle(10, 10, 20, 20), 0x80FFAA00);
+  struct Clip {
+    const char* name;
+    std::function<void(Sprite&)> apply;
+    Matrix holder;   // where the clipped sprite sits
+    Rectangle clip;  // the clip in the sprite's space
+  };
+  const Rectangle inside(4.3, 3.6, 41.45, 30.8);
+  auto rectMask = [inside](Sprite& s) {
+    auto mask = std::make_shared<Shape>(
+        [](cairo_t* cr) {
+          cairo_rectangle(cr, 0, 0, 1, 1);
+          cairo_fill(cr);
+        },
+        Rectangle(0, 0, 1, 1));
+    mask->opaqueFill = true;
+    mask->setX(s.x() + inside.x * s.scaleX());
+    mask->setY(s.y() + inside.y * s.scaleY());
+    mask->setScaleX(inside.width * s.scaleX());
+    mask->setScaleY(inside.height * s.scaleY());
+    s.parent()->addChild(mask);
+    s.setMask(mask);
+  };
+  auto window = [inside](Sprite& s) { s.setScrollRect(inside); };
+  const Clip clips[] = {
+      {"rectangular mask", rectMask, {1.5, 0, 0, 1.25, 7.3, 5.45}, inside},
+      {"window", window, {0.9, 0, 0, 0.9, 11.62, 9.2}, {0, 0, inside.width, inside.height}},
+      {"turned window",
+       window,
+       {0.95, 0.31, -0.31, 0.95, 30.2, 4.7},
+       {0, 0, inside.width, inside.height}},
+  };
+  for (const Clip& c : clips) {
+    Scene scene;
+    scene.stage->removeChildren();
+    scene.overlay->removeChildren();
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(c.holder.tx);
+    holder->setY(c.holder.ty);
+    if (c.holder.b == 0) {
+      holder->setScaleX(c.holder.a);
+      holder->setScaleY(c.holder.d);
+    } else {
+      holder->setRotation(std::atan2(c.holder.b, c.holder.a) * 180 / M_PI);
+    }
+    auto picture = std::make_shared<Bitmap>(data, PixelSnapping::Auto, true);
+    picture->setX(0.4);
+    picture->setY(0.7);
+    holder->addChild(picture);
+    scene.stage->addChild(holder);
+    c.apply(*holder);
+    auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
+    scene.stage->addChild(dot);
+
+    Compositor compositor;
+    Surface frame;
+    compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+    for (int step = 0; step < 12; ++step) {
+      dot->setX(3 + step * 8.5);
+      dot->setY(2 + step * 7.25);
+      compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+      ASSERT_EQ(pixels(frame.s), whole(scene)) << c.name << " " << step;
+    }
+
+    // Cairo's own paint of the picture through the clip, to within rounding.
+    dot->setVisible(false);
+    const auto mine = whole(scene);
+    Surface reference;
+    cairo_t* cr = cairo_create(reference.s);
+    cairo_set_source_rgb(cr, 0xEE / 255.0, 0xEE / 255.0, 0xEE / 255.0);
+    cairo_paint(cr);
+    const Matrix m = holder->matrix();
+    const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+    cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+    cairo_clip(cr);
+    const Rectangle& sr = holder->scrollRect() ? *holder->scrollRect() : Rectangle();
+    cairo_translate(cr, 0.4 - sr.x, 0.7 - sr.y);
+    cairo_set_source_surface(cr, data->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    const auto expected = pixels(reference.s);
+    int worst = 0;
+    for (size_t i = 0; i < mine.size(); ++i)
+      for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst,
+                         std::abs(int((mine[i] >> sh) & 0xFF) - int((expected[i] >> sh) & 0xFF)));
+    EXPECT_LE(worst, 3) << c.name;
+  }
 }
