@@ -1,5 +1,7 @@
 // A seated patron: a face put together from drawn parts, the order's speech box and the refund
 // label.
+#include <cmath>
+
 #include "clipart/Sheets.h"
 #include "clips/Defs.h"
 
@@ -34,15 +36,16 @@ void patron(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
-    // parts are drawn for a head 68 px wide; a seat shows it a little smaller
-    constexpr double k = 0.85;
+    // The parts are drawn at the seat's size. Their offsets are whole pixels, so the parts of a
+    // hovering face land on pixels alike and never shift against each other.
+    auto y = [](double head) { return std::round(head * clipart::kFaceScale); };
     ClipBuilder b("PatronFace_207", 1);
-    b.addClass("skin", "PatronSkin_208", {at(1, 0, 0, k)});
-    b.addClass("mouth", "PatronMouth_209", {at(1, 0, 22 * k, k)});
-    b.addClass("nose", "PatronNose_210", {at(1, 0, 6 * k, k)});
-    b.addClass("eyes", "PatronEyes_211", {at(1, 0, -8 * k, k)});
-    b.addClass("hair", "PatronHair_212", {at(1, 0, 0, k)});
-    b.addClass("acc", "accessories_213", {at(1, 0, 0, k)});
+    b.addClass("skin", "PatronSkin_208", {at(1, 0, 0)});
+    b.addClass("mouth", "PatronMouth_209", {at(1, 0, y(22))});
+    b.addClass("nose", "PatronNose_210", {at(1, 0, y(6))});
+    b.addClass("eyes", "PatronEyes_211", {at(1, 0, y(-8))});
+    b.addClass("hair", "PatronHair_212", {at(1, 0, 0)});
+    b.addClass("acc", "accessories_213", {at(1, 0, 0)});
     lib.define(b.build());
   }
   {

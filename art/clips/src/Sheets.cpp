@@ -1,6 +1,7 @@
 #include "clipart/Sheets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "Pieces.h"
@@ -8,6 +9,22 @@
 namespace clipart {
 
 namespace {
+
+// A face part drawn for a head 68 px wide, at the size a seat shows it: drawn at that size it
+// stays sharp, and the round blits it unscaled instead of resampling it every frame. The
+// registration point stays on whole pixels.
+Sheet seated(Sheet s) {
+  const double ox = std::ceil(s.originX * kFaceScale), oy = std::ceil(s.originY * kFaceScale);
+  s.width = static_cast<int>(ox + std::ceil((s.width - s.originX) * kFaceScale));
+  s.height = static_cast<int>(oy + std::ceil((s.height - s.originY) * kFaceScale));
+  s.originX = ox;
+  s.originY = oy;
+  s.draw = [draw = std::move(s.draw)](cairo_t* cr, int frame) {
+    cairo_scale(cr, kFaceScale, kFaceScale);
+    draw(cr, frame);
+  };
+  return s;
+}
 
 std::vector<Sheet> makeSheets() {
   const int buttons = static_cast<int>(buttonLabels().size()) * 3;
@@ -48,12 +65,12 @@ std::vector<Sheet> makeSheets() {
       {"pause_button", 3, 48, 50, 0, 0, pauseButton},
       {"money", 9, 124, 104, 62, 96, money},
       // patron faces
-      {"skin", 18, 116, 128, 58, 64, skin},
-      {"eyes", 36, 96, 44, 48, 22, eyes},
-      {"hair", 96, 136, 128, 68, 76, hair},
-      {"nose", 12, 40, 40, 20, 20, nose},
-      {"acc", 12, 150, 140, 75, 80, accessory},
-      {"mouth", 202, 64, 48, 32, 24, mouth},
+      seated({"skin", 18, 116, 128, 58, 64, skin}),
+      seated({"eyes", 36, 96, 44, 48, 22, eyes}),
+      seated({"hair", 96, 136, 128, 68, 76, hair}),
+      seated({"nose", 12, 40, 40, 20, 20, nose}),
+      seated({"acc", 12, 150, 140, 75, 80, accessory}),
+      seated({"mouth", 202, 64, 48, 32, 24, mouth}),
       {"speech_box", 1, 98, 68, 4, 10, speechBox},
       {"refund_tag", 1, 140, 34, 0, 0, refundTag},
       // screens

@@ -12,6 +12,9 @@
 
 namespace clipart {
 
+// The patrons' face parts are drawn at this size of a head 68 px wide, as a seat shows them.
+constexpr double kFaceScale = 0.85;
+
 struct Sheet {
   std::string name;
   int frames = 1;
