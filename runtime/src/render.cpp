@@ -375,6 +375,8 @@ struct Compositor::Impl {
     if (retained.target) cairo_surface_destroy(retained.target);
     for (auto& [k, r] : rasters) release(r);
     for (auto& [k, d] : derived) release(d);
+    for (auto& [k, l] : keptLayers)
+      if (l.surface) cairo_surface_destroy(l.surface);
     for (auto& s : scratch) cairo_surface_destroy(s.surface);
     for (pixman_image_t* m : alphaMasks)
       if (m) pixman_image_unref(m);
@@ -646,6 +648,36 @@ struct Compositor::Impl {
     return mul(m, rootView);
   }
 
+  // A layer's composed pixels, kept while what decides them holds: the dish being eaten, for one,
+  // is still and changes only at each bite.
+  struct KeptLayer {
+    std::weak_ptr<const DisplayObject> owner;
+    uint64_t digest = 0, seen = 0;  // of the pixels kept, and of the layer last painted
+    IRect r;
+    cairo_surface_t* surface = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  std::unordered_map<const void*, KeptLayer> keptLayers;
+  // Each layer's digest in the frame being repainted, by the walk that records the leaves.
+  std::vector<std::pair<const DisplayObject*, uint64_t>> layerDigests;
+
+  // The kept layer for `o` and its digest now, when the frame has one.
+  KeptLayer* keptLayer(const DisplayObject& o, uint64_t& digest) {
+    auto it = std::find_if(layerDigests.begin(), layerDigests.end(),
+                           [&o](const auto& d) { return d.first == &o; });
+    auto self = o.weak_from_this();
+    if (it == layerDigests.end() || self.expired()) return nullptr;
+    digest = it->second;
+    KeptLayer& k = keptLayers[&o];
+    if (k.owner.expired() || k.owner.lock().get() != &o) {
+      if (k.surface) cairo_surface_destroy(k.surface);
+      k = KeptLayer{};
+      k.owner = self;
+    }
+    k.lastUsed = frame;
+    return &k;
+  }
+
   void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                  const Canvas& cv) {
     const IRect r = bounds(o, m).pixels().intersect(cv.clipPixels());
@@ -656,6 +688,18 @@ struct Compositor::Impl {
     const auto& mask = o.mask();
     // A mask squashed flat lets nothing through.
     if (mask && degenerate(maskMatrix(*mask))) return;
+    double alpha = clamp01(ct.alphaMultiplier);
+    const ColorTransform tint = ct.isAlphaOnly() ? kNoTint : pixelPart(ct, alpha);
+    uint64_t digest = 0;
+    KeptLayer* kept = keptLayer(o, digest);
+    if (kept && kept->surface && kept->digest == digest && kept->r.x0 == r.x0 &&
+        kept->r.y0 == r.y0 && kept->r.x1 == r.x1 && kept->r.y1 == r.y1) {
+      if (alpha > 0) blit(cv, kept->surface, translation(r.x0, r.y0), false, alpha);
+      return;
+    }
+    // Kept from the second frame alike on, so a layer that changes every frame costs no copy.
+    const bool keep = kept && kept->seen == digest;
+    if (kept) kept->seen = digest;
     cairo_surface_t* group = acquire(CAIRO_FORMAT_ARGB32, w, h);
     if (!group) return;
     cairo_t* gcr = cairo_create(group);
@@ -695,12 +739,35 @@ struct Compositor::Impl {
       return;
     }
     cairo_surface_mark_dirty(group);
-    double alpha = clamp01(ct.alphaMultiplier);
-    if (!ct.isAlphaOnly()) {
-      applyColorTransform(group, pixelPart(ct, alpha));
-    }
+    if (tint != kNoTint) applyColorTransform(group, tint);
+    if (keep) keepLayer(*kept, group, r, digest);
     if (alpha > 0) blit(cv, group, translation(r.x0, r.y0), false, alpha);
     releaseScratch(group);
+  }
+
+  void keepLayer(KeptLayer& k, cairo_surface_t* group, const IRect& r, uint64_t digest) {
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (!k.surface || cairo_image_surface_get_width(k.surface) != w ||
+        cairo_image_surface_get_height(k.surface) != h) {
+      if (k.surface) cairo_surface_destroy(k.surface);
+      k.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      if (cairo_surface_status(k.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(k.surface);
+        k.surface = nullptr;
+        return;
+      }
+    }
+    cairo_surface_flush(group);
+    cairo_surface_flush(k.surface);
+    const int from = cairo_image_surface_get_stride(group),
+              to = cairo_image_surface_get_stride(k.surface);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(cairo_image_surface_get_data(k.surface) + static_cast<size_t>(y) * to,
+                  cairo_image_surface_get_data(group) + static_cast<size_t>(y) * from,
+                  static_cast<size_t>(w) * 4);
+    cairo_surface_mark_dirty(k.surface);
+    k.digest = digest;
+    k.r = r;
   }
 
   // ---- leaves ----
@@ -1137,8 +1204,13 @@ struct Compositor::Impl {
         ctx.clip = ctx.clip.intersect(bounds(*mask, maskMatrix(*mask)).pixels());
       }
       ++groupDepth;
+      const size_t mark = leaves.size();
       collectClipped(o, m, kNoTint, ctx);
       --groupDepth;
+      uint64_t digest = ctx.state;
+      for (size_t i = mark; i < leaves.size(); ++i)
+        digest = mix(mix(digest, leaves[i].state), leaves[i].box);
+      layerDigests.emplace_back(&o, digest);
       return;
     }
     collectClipped(o, m, ct, ctx);
@@ -1318,6 +1390,14 @@ struct Compositor::Impl {
 
   const std::vector<PixelRect>& renderChanges(const Stage& stage, const DisplayObject* overlay,
                                               cairo_surface_t* target, const Matrix& view) {
+    const auto& rects = repaintChanges(stage, overlay, target, view);
+    // The digests hold for this frame only: other renders paint their layers afresh.
+    layerDigests.clear();
+    return rects;
+  }
+
+  const std::vector<PixelRect>& repaintChanges(const Stage& stage, const DisplayObject* overlay,
+                                               cairo_surface_t* target, const Matrix& view) {
     Retained& rt = retained;
     const IRect bounds{0, 0, cairo_image_surface_get_width(target),
                        cairo_image_surface_get_height(target)};
@@ -1332,6 +1412,7 @@ struct Compositor::Impl {
     rt.scene = scene;
 
     leaves.clear();
+    layerDigests.clear();
     Context top;
     rootView = view;
     root = &stage;
@@ -1497,6 +1578,14 @@ struct Compositor::Impl {
         ++it;
       }
     }
+    for (auto it = keptLayers.begin(); it != keptLayers.end();) {
+      if (it->second.owner.expired() || stale(it->second.lastUsed)) {
+        if (it->second.surface) cairo_surface_destroy(it->second.surface);
+        it = keptLayers.erase(it);
+      } else {
+        ++it;
+      }
+    }
     for (auto it = derived.begin(); it != derived.end();) {
       if (it->second.owner.expired() || it->second.data.expired() || stale(it->second.lastUsed)) {
         release(it->second);
@@ -1557,6 +1646,7 @@ size_t Compositor::cachedBytes() const {
   };
   for (const auto& [key, r] : impl_->rasters) add(r.surface), add(r.tinted);
   for (const auto& [key, d] : impl_->derived) add(d.surface);
+  for (const auto& [key, l] : impl_->keptLayers) add(l.surface);
   for (const auto& s : impl_->scratch) add(s.surface);
   return bytes;
 }

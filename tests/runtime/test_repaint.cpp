@@ -395,3 +395,38 @@ TEST(Repaint, PicturesUnderFractionalClipsRepaintAsAWholeRepaintWould) {
     EXPECT_LE(worst, 3) << c.name;
   }
 }
+
+// A layer that stays as it was is kept composed; whatever changes in it, its mask, its colour or
+// where it sits, the repaint shows as a whole repaint does.
+TEST(Repaint, AKeptLayerIsRecomposedWhenAnythingInItChanges) {
+  Scene scene;
+  auto frame = std::make_unique<Surface>();
+  Compositor compositor;
+  auto inner = scene.masked->getChildAt(0);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"content moved", [&] { inner->setX(inner->x() + 1.5); }},
+      {"mask moved", [&] { scene.mask->setY(scene.mask->y() + 1); }},
+      {"tint", [&] { scene.masked->setColorTransform(ColorTransform(1, 0.5, 1, 1, 0, 30, 0, 0)); }},
+      {"alpha", [&] { scene.masked->setAlpha(0.5); }},
+      {"layer moved", [&] { scene.masked->setX(scene.masked->x() - 0.25); }},
+      {"content redrawn",
+       [&] {
+         std::static_pointer_cast<Bitmap>(inner)->bitmapData()->fillRect(Rectangle(2, 2, 4, 4),
+                                                                         0xFFFFFFFF);
+       }},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    // Three frames alike: the second keeps the layer, the third paints what was kept.
+    for (int i = 0; i < 3; ++i) {
+      scene.tinted->setX(scene.tinted->x() == 46 ? 47 : 46);  // something else keeps changing
+      compositor.renderStageChanges(*scene.stage, scene.overlay.get(), frame->s);
+      ASSERT_EQ(pixels(frame->s), whole(scene)) << s.name << " " << i;
+    }
+  }
+}
