@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -63,6 +64,28 @@ double clamp01(double v) {
 
 bool isTranslation(const Matrix& m) {
   return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+}
+
+// The object as the kind it is, or null: a tag check, where the compositor's walks would otherwise
+// ask the type system several times for every object of every frame.
+template <class T>
+const T* as(const DisplayObject& o) {
+  using K = DisplayObject::Kind;
+  K want;
+  if constexpr (std::is_same_v<T, DisplayObjectContainer>)
+    want = K::Container;
+  else if constexpr (std::is_same_v<T, Bitmap>)
+    want = K::Bitmap;
+  else if constexpr (std::is_same_v<T, Shape>)
+    want = K::Shape;
+  else if constexpr (std::is_same_v<T, TextField>)
+    want = K::Text;
+  else
+    want = K::Button;
+  static_assert(std::is_same_v<T, DisplayObjectContainer> || std::is_same_v<T, Bitmap> ||
+                std::is_same_v<T, Shape> || std::is_same_v<T, TextField> ||
+                std::is_same_v<T, SimpleButton>);
+  return o.kind() == want ? static_cast<const T*>(&o) : nullptr;
 }
 
 // A transform that squashes everything onto a line or a point (a scale of 0), or that is not
@@ -525,11 +548,11 @@ struct Compositor::Impl {
   // one shape paints all of its bounds opaque and nothing turns it off the axes.
   bool rectangularMask(const DisplayObject& mask, Rectangle& out) const {
     const DisplayObject* leaf = &mask;
-    while (auto* c = dynamic_cast<const DisplayObjectContainer*>(leaf)) {
+    while (auto* c = as<DisplayObjectContainer>(*leaf)) {
       if (c->numChildren() != 1 || c->scrollRect() || c->mask()) return false;
       leaf = c->getChildAt(0).get();
     }
-    auto* shape = dynamic_cast<const Shape*>(leaf);
+    auto* shape = as<Shape>(*leaf);
     if (!shape || !shape->opaqueFill || !shape->drawing() || shape->scrollRect()) return false;
     const Matrix mm = maskMatrix(*shape);
     if (mm.b != 0 || mm.c != 0 || degenerate(mm)) return false;
@@ -542,12 +565,12 @@ struct Compositor::Impl {
   }
 
   static bool isComposite(const DisplayObject& o) {
-    return dynamic_cast<const DisplayObjectContainer*>(&o) || dynamic_cast<const SimpleButton*>(&o);
+    return as<DisplayObjectContainer>(o) || as<SimpleButton>(o);
   }
 
   // Paintable leaves under `o`, counting no further than `limit`.
   static int leafCount(const DisplayObject& o, int limit) {
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    if (auto* c = as<DisplayObjectContainer>(o)) {
       int n = 0;
       for (const auto& ch : c->children()) {
         if (!ch->visible() || ch->isMask()) continue;
@@ -556,7 +579,7 @@ struct Compositor::Impl {
       }
       return n;
     }
-    if (auto* b = dynamic_cast<const SimpleButton*>(&o)) {
+    if (auto* b = as<SimpleButton>(o)) {
       const auto& s = b->currentState();
       return s && s->visible() ? leafCount(*s, limit) : 0;
     }
@@ -572,7 +595,7 @@ struct Compositor::Impl {
     }
     if (sr->isEmpty()) return;
     const Matrix inner = mul(translation(-sr->x, -sr->y), m);
-    if (auto* b = dynamic_cast<const Bitmap*>(&o); b && integral(*sr)) {
+    if (auto* b = as<Bitmap>(o); b && integral(*sr)) {
       // A whole-pixel window on a bitmap is a crop of its pixels: no clip needed.
       paintBitmap(*b, inner, ct, cv, &*sr);
       return;
@@ -601,15 +624,15 @@ struct Compositor::Impl {
 
   void paintBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                  const Canvas& cv, const Rectangle* crop) {
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    if (auto* c = as<DisplayObjectContainer>(o)) {
       for (const auto& ch : c->children()) drawObject(*ch, m, ct, cv);
-    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    } else if (auto* b = as<Bitmap>(o)) {
       paintBitmap(*b, m, ct, cv, crop);
-    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
+    } else if (auto* t = as<TextField>(o)) {
       paintVector(o, t->localBounds(), m, ct, cv, true, [t](cairo_t* c) { t->paint(c); });
-    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
+    } else if (auto* s = as<Shape>(o)) {
       if (s->drawing()) paintVector(o, s->localBounds(), m, ct, cv, false, s->drawing());
-    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    } else if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& state = btn->currentState()) drawObject(*state, m, ct, cv);
     }
   }
@@ -623,10 +646,10 @@ struct Compositor::Impl {
       b.addRect({0, 0, sr->width, sr->height}, m);
       return b;
     }
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    if (auto* c = as<DisplayObjectContainer>(o)) {
       for (const auto& ch : c->children())
         if (ch->visible() && !ch->isMask()) b.add(bounds(*ch, mul(ch->matrix(), m)));
-    } else if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    } else if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& s = btn->currentState(); s && s->visible())
         b.add(bounds(*s, mul(s->matrix(), m)));
     } else {
@@ -1148,11 +1171,11 @@ struct Compositor::Impl {
     double margin = 1;
     if (const auto& sr = o.scrollRect()) {
       r = {0, 0, sr->width, sr->height};
-    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    } else if (auto* b = as<Bitmap>(o)) {
       const auto& data = b->bitmapData();
       if (!data) return {};
       r = {0, 0, double(data->width()), double(data->height())};
-    } else if (dynamic_cast<const TextField*>(&o) || dynamic_cast<const Shape*>(&o)) {
+    } else if (as<TextField>(o) || as<Shape>(o)) {
       double scale = 1;
       if (scaleBucket(m, scale) == INT32_MIN) return {};
       r = o.localBounds();
@@ -1225,7 +1248,7 @@ struct Compositor::Impl {
     }
     if (sr->isEmpty()) return;
     // As drawClipped: a turned window is cairo's clip.
-    const auto* bitmap = dynamic_cast<const Bitmap*>(&o);
+    const auto* bitmap = as<Bitmap>(o);
     if (groupDepth == 0 && !(bitmap && integral(*sr)) && (m.b != 0 || m.c != 0)) ctx.exact = false;
     if (!isComposite(o)) {
       // A leaf's window is part of its own record (leafBox and the digest below).
@@ -1243,24 +1266,24 @@ struct Compositor::Impl {
 
   void collectBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                    Context& ctx) {
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+    if (auto* c = as<DisplayObjectContainer>(o)) {
       for (const auto& ch : c->children()) collect(*ch, m, ct, ctx);
       return;
     }
-    if (auto* btn = dynamic_cast<const SimpleButton*>(&o)) {
+    if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& state = btn->currentState()) collect(*state, m, ct, ctx);
       return;
     }
     if (paintsNothing(ct)) return;
     uint64_t content = 0;
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    if (auto* b = as<Bitmap>(o)) {
       const auto& data = b->bitmapData();
       if (!data || !data->surface()) return;
       content = mix(mix(reinterpret_cast<uintptr_t>(data.get()), data->version()),
                     static_cast<uint64_t>(data->transparent()) |
                         static_cast<uint64_t>(b->smoothing) << 1 |
                         static_cast<uint64_t>(b->pixelSnapping) << 2);
-    } else if (auto* s = dynamic_cast<const Shape*>(&o); s && !s->drawing()) {
+    } else if (auto* s = as<Shape>(o); s && !s->drawing()) {
       return;
     } else {
       content = o.contentVersion();
@@ -1284,7 +1307,7 @@ struct Compositor::Impl {
     --groupDepth;
     uint64_t h = 0x3A5C;
     for (size_t i = mark; i < leaves.size(); ++i) h = mix(mix(h, leaves[i].state), leaves[i].box);
-    if (auto* s = dynamic_cast<const Shape*>(&mask)) h = mix(h, uint64_t(s->opaqueFill));
+    if (auto* s = as<Shape>(mask)) h = mix(h, uint64_t(s->opaqueFill));
     leaves.resize(mark);
     return h;
   }

@@ -159,7 +159,9 @@ struct TextField::Layout {
 };
 
 TextField::TextField(double width, double height, TextFormat fmt)
-    : width_(width), height_(height), format_(std::move(fmt)) {}
+    : width_(width), height_(height), format_(std::move(fmt)) {
+  setKind(Kind::Text);
+}
 
 void TextField::changed() {
   laidOut_ = false;

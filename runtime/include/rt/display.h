@@ -82,6 +82,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Unique for the life of the program: tells a new object from an old one at the same address.
   uint64_t serial() const { return serial_; }
 
+  // The family an object belongs to, for walks over the whole tree every frame, where asking
+  // the type system object by object costs more than the walk.
+  enum class Kind : uint8_t { Other, Container, Bitmap, Shape, Text, Button };
+  Kind kind() const { return kind_; }
+
   // --- for the timeline: transforms it applies do not count as code changes ---
   bool touchedByCode() const { return touchedByCode_; }
   void timelineSetTransform(double x, double y, double sx, double sy, double rot, double alpha);
@@ -91,6 +96,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
  protected:
   void invalidateContent() { ++contentVersion_; }
+  void setKind(Kind k) { kind_ = k; }
 
  private:
   friend class DisplayObjectContainer;
@@ -105,6 +111,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool touchedByCode_ = false;
   uint64_t contentVersion_ = 0;
   uint64_t serial_;
+  Kind kind_ = Kind::Other;
 };
 
 class InteractiveObject : public DisplayObject {
@@ -114,6 +121,7 @@ class InteractiveObject : public DisplayObject {
 
 class DisplayObjectContainer : public InteractiveObject {
  public:
+  DisplayObjectContainer() { setKind(Kind::Container); }
   ~DisplayObjectContainer() override;
   // Adding a child that is already here moves it to the top; a child of another container is
   // taken from there first.
@@ -181,8 +189,10 @@ class Sprite : public DisplayObjectContainer {
 class Shape : public DisplayObject {
  public:
   using Drawing = std::function<void(cairo_t*)>;
-  Shape() = default;
-  Shape(Drawing d, Rectangle bounds) : drawing_(std::move(d)), bounds_(bounds) {}
+  Shape() { setKind(Kind::Shape); }
+  Shape(Drawing d, Rectangle bounds) : drawing_(std::move(d)), bounds_(bounds) {
+    setKind(Kind::Shape);
+  }
   void setDrawing(Drawing d, Rectangle bounds);
   const Drawing& drawing() const { return drawing_; }
   Rectangle localBounds() const override { return bounds_; }
@@ -235,10 +245,12 @@ enum class PixelSnapping { Never, Always, Auto };
 
 class Bitmap : public DisplayObject {
  public:
-  Bitmap() = default;
+  Bitmap() { setKind(Kind::Bitmap); }
   explicit Bitmap(std::shared_ptr<BitmapData> data, PixelSnapping snapping = PixelSnapping::Auto,
                   bool smoothing = false)
-      : pixelSnapping(snapping), smoothing(smoothing), data_(std::move(data)) {}
+      : pixelSnapping(snapping), smoothing(smoothing), data_(std::move(data)) {
+    setKind(Kind::Bitmap);
+  }
   const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
   void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
   PixelSnapping pixelSnapping = PixelSnapping::Auto;
@@ -268,7 +280,7 @@ double textWidth(std::string_view text, const TextFormat& format);
 // UTF-8; lengths are counted in UTF-16 units, as the scripting language counts them.
 class TextField : public InteractiveObject {
  public:
-  TextField() = default;
+  TextField() { setKind(Kind::Text); }
   TextField(double width, double height, TextFormat fmt = {});
 
   const std::string& text() const { return text_; }
@@ -323,13 +335,15 @@ class TextField : public InteractiveObject {
 // objects are never hit.
 class SimpleButton : public InteractiveObject {
  public:
-  SimpleButton() = default;
+  SimpleButton() { setKind(Kind::Button); }
   SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
                std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
       : upState(std::move(up)),
         overState(std::move(over)),
         downState(std::move(down)),
-        hitTestState(std::move(hit)) {}
+        hitTestState(std::move(hit)) {
+    setKind(Kind::Button);
+  }
   std::shared_ptr<DisplayObject> upState, overState, downState, hitTestState;
   bool enabled = true;
   bool useHandCursor = true;
