@@ -675,7 +675,8 @@ struct Compositor::Impl {
   // is still and changes only at each bite.
   struct KeptLayer {
     std::weak_ptr<const DisplayObject> owner;
-    uint64_t digest = 0, seen = 0;  // of the pixels kept, and of the layer last painted
+    bool valid = false;  // the surface holds the layer composed for `digest` at `r`
+    uint64_t digest = 0;
     IRect r;
     cairo_surface_t* surface = nullptr;
     uint64_t lastUsed = 0;
@@ -715,16 +716,19 @@ struct Compositor::Impl {
     const ColorTransform tint = ct.isAlphaOnly() ? kNoTint : pixelPart(ct, alpha);
     uint64_t digest = 0;
     KeptLayer* kept = keptLayer(o, digest);
-    if (kept && kept->surface && kept->digest == digest && kept->r.x0 == r.x0 &&
-        kept->r.y0 == r.y0 && kept->r.x1 == r.x1 && kept->r.y1 == r.y1) {
+    if (kept && kept->valid && kept->digest == digest && kept->r.x0 == r.x0 && kept->r.y0 == r.y0 &&
+        kept->r.x1 == r.x1 && kept->r.y1 == r.y1) {
       if (alpha > 0) blit(cv, kept->surface, translation(r.x0, r.y0), false, alpha);
       return;
     }
-    // Kept from the second frame alike on, so a layer that changes every frame costs no copy.
-    const bool keep = kept && kept->seen == digest;
-    if (kept) kept->seen = digest;
-    cairo_surface_t* group = acquire(CAIRO_FORMAT_ARGB32, w, h);
+    // A layer with a digest is composed straight into what is kept of it.
+    cairo_surface_t* group = kept ? keptSurface(*kept, w, h) : nullptr;
+    const bool scratchGroup = !group;
+    if (!group) group = acquire(CAIRO_FORMAT_ARGB32, w, h);
     if (!group) return;
+    auto dropGroup = [&] {
+      if (scratchGroup) releaseScratch(group);
+    };
     cairo_t* gcr = cairo_create(group);
     const Matrix shift = translation(-r.x0, -r.y0);
     drawClipped(o, mul(m, shift), kNoTint, canvasOn(gcr, {0, 0, w, h}, true, nullptr));
@@ -732,7 +736,7 @@ struct Compositor::Impl {
       cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h);
       if (!cover) {
         cairo_destroy(gcr);
-        releaseScratch(group);
+        dropGroup();
         return;
       }
       cairo_t* mcr = cairo_create(cover);
@@ -758,39 +762,35 @@ struct Compositor::Impl {
     const bool drawn = ok(gcr, "drawing a layer");
     cairo_destroy(gcr);
     if (!drawn) {
-      releaseScratch(group);
+      dropGroup();
       return;
     }
     cairo_surface_mark_dirty(group);
     if (tint != kNoTint) applyColorTransform(group, tint);
-    if (keep) keepLayer(*kept, group, r, digest);
+    if (!scratchGroup) {
+      kept->valid = true;
+      kept->digest = digest;
+      kept->r = r;
+    }
     if (alpha > 0) blit(cv, group, translation(r.x0, r.y0), false, alpha);
-    releaseScratch(group);
+    dropGroup();
   }
 
-  void keepLayer(KeptLayer& k, cairo_surface_t* group, const IRect& r, uint64_t digest) {
-    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-    if (!k.surface || cairo_image_surface_get_width(k.surface) != w ||
-        cairo_image_surface_get_height(k.surface) != h) {
-      if (k.surface) cairo_surface_destroy(k.surface);
-      k.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-      if (cairo_surface_status(k.surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(k.surface);
-        k.surface = nullptr;
-        return;
-      }
+  // The kept layer's surface, cleared, at the layer's size now; null when none can be made.
+  cairo_surface_t* keptSurface(KeptLayer& k, int w, int h) {
+    k.valid = false;
+    if (k.surface && cairo_image_surface_get_width(k.surface) == w &&
+        cairo_image_surface_get_height(k.surface) == h) {
+      clearSurface(k.surface);
+      return k.surface;
     }
-    cairo_surface_flush(group);
-    cairo_surface_flush(k.surface);
-    const int from = cairo_image_surface_get_stride(group),
-              to = cairo_image_surface_get_stride(k.surface);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(cairo_image_surface_get_data(k.surface) + static_cast<size_t>(y) * to,
-                  cairo_image_surface_get_data(group) + static_cast<size_t>(y) * from,
-                  static_cast<size_t>(w) * 4);
-    cairo_surface_mark_dirty(k.surface);
-    k.digest = digest;
-    k.r = r;
+    if (k.surface) cairo_surface_destroy(k.surface);
+    k.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(k.surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(k.surface);
+      k.surface = nullptr;
+    }
+    return k.surface;
   }
 
   // ---- leaves ----
