@@ -1324,7 +1324,8 @@ struct Compositor::Impl {
     std::vector<uint8_t> matched;
     std::vector<IRect> boxes, merged;
     std::vector<IRect> region;  // the changed boxes made disjoint
-    std::vector<pixman_box32_t> pixmanBoxes;
+    std::vector<int> edges;
+    std::vector<std::pair<int, int>> runs;
     std::vector<PixelRect> rects;
   } retained;
   std::vector<Leaf> leaves;
@@ -1497,19 +1498,43 @@ struct Compositor::Impl {
     return rt.rects;
   }
 
+  // The union of the changed rectangles as disjoint boxes, band by band from the top: each band
+  // lies between two consecutive rectangle edges and holds the merged runs of the rectangles
+  // across it; a band with the same runs as the one above only makes that one's boxes taller.
   void disjointBoxes() {
     Retained& rt = retained;
-    rt.pixmanBoxes.clear();
-    for (const IRect& b : rt.boxes) rt.pixmanBoxes.push_back({b.x0, b.y0, b.x1, b.y1});
-    pixman_region32_t region;
-    pixman_region32_init_rects(&region, rt.pixmanBoxes.data(),
-                               static_cast<int>(rt.pixmanBoxes.size()));
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &n);
+    rt.edges.clear();
+    for (const IRect& b : rt.boxes) rt.edges.push_back(b.y0), rt.edges.push_back(b.y1);
+    std::sort(rt.edges.begin(), rt.edges.end());
+    rt.edges.erase(std::unique(rt.edges.begin(), rt.edges.end()), rt.edges.end());
     rt.region.clear();
-    for (int i = 0; i < n; ++i)
-      rt.region.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-    pixman_region32_fini(&region);
+    size_t above = 0;  // where the band above starts in `region`
+    for (size_t e = 0; e + 1 < rt.edges.size(); ++e) {
+      const int y0 = rt.edges[e], y1 = rt.edges[e + 1];
+      rt.runs.clear();
+      for (const IRect& b : rt.boxes)
+        if (b.y0 <= y0 && b.y1 >= y1) rt.runs.push_back({b.x0, b.x1});
+      std::sort(rt.runs.begin(), rt.runs.end());
+      size_t merged = 0;
+      for (const auto& run : rt.runs) {
+        if (merged > 0 && run.first <= rt.runs[merged - 1].second)
+          rt.runs[merged - 1].second = std::max(rt.runs[merged - 1].second, run.second);
+        else
+          rt.runs[merged++] = run;
+      }
+      rt.runs.resize(merged);
+      const size_t here = rt.region.size();
+      bool same = here - above == merged && merged > 0 && rt.region[above].y1 == y0;
+      for (size_t i = 0; same && i < merged; ++i)
+        same = rt.region[above + i].x0 == rt.runs[i].first &&
+               rt.region[above + i].x1 == rt.runs[i].second;
+      if (same) {
+        for (size_t i = above; i < here; ++i) rt.region[i].y1 = y1;
+        continue;
+      }
+      above = here;
+      for (const auto& run : rt.runs) rt.region.push_back({run.first, y0, run.second, y1});
+    }
   }
 
   // The background (within the canvas's boxes, when it has them) and the tree over it.
