@@ -338,6 +338,10 @@ struct Compositor::Impl {
     IRect crop;
     ColorTransform tint;
     cairo_surface_t* surface = nullptr;
+    // A crop shown through a transform: a pixman image onto the crop's own pixels.
+    pixman_image_t* view = nullptr;
+    IRect viewCrop;
+    const cairo_surface_t* viewOf = nullptr;
     uint64_t lastUsed = 0;
   };
   struct Scratch {
@@ -413,7 +417,9 @@ struct Compositor::Impl {
   }
   static void release(Derived& d) {
     if (d.surface) cairo_surface_destroy(d.surface);
+    if (d.view) pixman_image_unref(d.view);
     d.surface = nullptr;
+    d.view = nullptr;
   }
 
   // A cleared offscreen surface, or null when none can be made.
@@ -816,36 +822,89 @@ struct Compositor::Impl {
   void blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
             bool copy = false) {
     const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
-    pixman_image_t* src = cv.exact && cv.image ? pixmanImage(s) : nullptr;
+    pixman_image_t* image = cv.exact && cv.image ? pixmanImage(s) : nullptr;
+    if (image) {
+      cairo_surface_flush(s);
+      if (pixmanBlit(cv, image, 0, 0, sw, sh, m, smooth, alpha, copy)) return;
+    }
+    cairoBlit(cv, s, m, smooth, alpha, copy);
+  }
+
+  static bool wholeTranslation(const Matrix& m) {
+    return isTranslation(m) && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
+           std::abs(m.tx) < (1 << 24) && std::abs(m.ty) < (1 << 24);
+  }
+
+  // Paints the `sw` x `sh` pixels of `image` from (sx, sy) through `m` onto an exact canvas;
+  // (sx, sy) must be (0, 0) unless `m` moves by whole pixels only. False when the transform is
+  // beyond what pixman takes.
+  bool pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, int sw, int sh,
+                  const Matrix& m, bool smooth, double alpha, bool copy) {
     // Pixel (X, Y) of the canvas shows the picture at T(X - ox + 1/2, Y - oy + 1/2): the origin
     // (ox, oy) is where the picture's box starts, so T stays small however far off it sits.
     IRect box;
     int ox = 0, oy = 0;
     pixman_transform_t t;
     bool moved = false;
-    if (src) {
-      if (isTranslation(m) && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty) &&
-          std::abs(m.tx) < (1 << 24) && std::abs(m.ty) < (1 << 24)) {
-        ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
-        box = {ox, oy, ox + sw, oy + sh};
-      } else {
-        Box b;
-        b.addRect({0, 0, double(sw), double(sh)}, m);
-        box = b.pixels();
-        ox = box.x0, oy = box.y0;
-        const double det = m.a * m.d - m.b * m.c;
-        const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
-        const double px = ox - m.tx, py = oy - m.ty;
-        pixman_f_transform f{};
-        f.m[0][0] = ia, f.m[0][1] = ic, f.m[0][2] = ia * px + ic * py;
-        f.m[1][0] = ib, f.m[1][1] = id, f.m[1][2] = ib * px + id * py;
-        f.m[2][2] = 1;
-        moved = true;
-        // Beyond what 16.16 fixed point holds (a picture shrunk almost to nothing) cairo paints.
-        if (!pixman_transform_from_pixman_f_transform(&t, &f)) src = nullptr;
+    if (wholeTranslation(m)) {
+      ox = static_cast<int>(m.tx), oy = static_cast<int>(m.ty);
+      box = {ox, oy, ox + sw, oy + sh};
+    } else {
+      Box b;
+      b.addRect({0, 0, double(sw), double(sh)}, m);
+      box = b.pixels();
+      ox = box.x0, oy = box.y0;
+      const double det = m.a * m.d - m.b * m.c;
+      const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+      const double px = ox - m.tx, py = oy - m.ty;
+      pixman_f_transform f{};
+      f.m[0][0] = ia, f.m[0][1] = ic, f.m[0][2] = ia * px + ic * py;
+      f.m[1][0] = ib, f.m[1][1] = id, f.m[1][2] = ib * px + id * py;
+      f.m[2][2] = 1;
+      moved = true;
+      // Beyond what 16.16 fixed point holds (a picture shrunk almost to nothing) cairo paints.
+      if (!pixman_transform_from_pixman_f_transform(&t, &f)) return false;
+    }
+    const IRect area = box.intersect(cv.clipPixels());
+    if (area.empty()) return true;
+    pixman_image_set_transform(src, moved ? &t : nullptr);
+    pixman_image_set_filter(src, moved && smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                            nullptr, 0);
+    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    ox -= sx, oy -= sy;
+    // The clip's columns and rows: whole pixels inside it, and a partly covered one at an edge
+    // that falls inside a pixel. Each part is painted with its coverage as alpha.
+    Span cols[3], rows[3];
+    const int nc = spans(cv.clip.x0, cv.clip.x1, cols), nr = spans(cv.clip.y0, cv.clip.y1, rows);
+    for (int j = 0; j < nr; ++j) {
+      for (int i = 0; i < nc; ++i) {
+        const IRect part = area.intersect({cols[i].a, rows[j].a, cols[i].b, rows[j].b});
+        if (part.empty()) continue;
+        const double cover = cols[i].cover * rows[j].cover;
+        const bool replace = copy && cover >= 1;
+        pixman_image_t* mask = nullptr;
+        if (!replace && !alphaMask(alpha * cover, mask)) continue;
+        const pixman_op_t op = replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+        auto composite = [&](const IRect& c) {
+          pixman_image_composite32(op, src, mask, cv.image, c.x0 - ox, c.y0 - oy, 0, 0, c.x0, c.y0,
+                                   c.x1 - c.x0, c.y1 - c.y0);
+        };
+        if (!cv.only) {
+          composite(part);
+        } else {
+          for (const IRect& o : *cv.only)
+            if (const IRect c = part.intersect(o); !c.empty()) composite(c);
+        }
       }
     }
-    if (!src) {
+    return true;
+  }
+
+  // The same through cairo, under the canvas's clip and changed boxes.
+  void cairoBlit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
+                 bool copy) {
+    const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    {
       cairo_t* cr = cv.cr;
       cairo_save(cr);
       if (cv.exact) {
@@ -874,39 +933,6 @@ struct Compositor::Impl {
       }
       cairo_restore(cr);
       cairo_set_source_rgb(cr, 0, 0, 0);
-      return;
-    }
-    const IRect area = box.intersect(cv.clipPixels());
-    if (area.empty()) return;
-    cairo_surface_flush(s);
-    pixman_image_set_transform(src, moved ? &t : nullptr);
-    pixman_image_set_filter(src, moved && smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
-                            nullptr, 0);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-    // The clip's columns and rows: whole pixels inside it, and a partly covered one at an edge
-    // that falls inside a pixel. Each part is painted with its coverage as alpha.
-    Span cols[3], rows[3];
-    const int nc = spans(cv.clip.x0, cv.clip.x1, cols), nr = spans(cv.clip.y0, cv.clip.y1, rows);
-    for (int j = 0; j < nr; ++j) {
-      for (int i = 0; i < nc; ++i) {
-        const IRect part = area.intersect({cols[i].a, rows[j].a, cols[i].b, rows[j].b});
-        if (part.empty()) continue;
-        const double cover = cols[i].cover * rows[j].cover;
-        const bool replace = copy && cover >= 1;
-        pixman_image_t* mask = nullptr;
-        if (!replace && !alphaMask(alpha * cover, mask)) continue;
-        const pixman_op_t op = replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-        auto composite = [&](const IRect& c) {
-          pixman_image_composite32(op, src, mask, cv.image, c.x0 - ox, c.y0 - oy, 0, 0, c.x0, c.y0,
-                                   c.x1 - c.x0, c.y1 - c.y0);
-        };
-        if (!cv.only) {
-          composite(part);
-        } else {
-          for (const IRect& o : *cv.only)
-            if (const IRect c = part.intersect(o); !c.empty()) composite(c);
-        }
-      }
     }
   }
 
@@ -949,17 +975,6 @@ struct Compositor::Impl {
                  .intersect(full);
       if (crop.empty()) return;
     }
-    cairo_surface_t* src = data->surface();
-    bool owned = false;
-    if (crop.x0 != 0 || crop.y0 != 0 || crop.x1 != full.x1 || crop.y1 != full.y1 ||
-        tint != kNoTint) {
-      src = derivedSurface(b, data, crop, tint, owned);
-    } else if (src == cv.surface) {
-      // Drawing a bitmap into its own pixels: read from a copy.
-      owned = true;
-      src = derivedSurface(b, data, crop, tint, owned);
-    }
-    if (!src) return;
     Matrix pm = mul(translation(crop.x0, crop.y0), m);
     if (b.pixelSnapping == PixelSnapping::Always ||
         (b.pixelSnapping == PixelSnapping::Auto && isTranslation(pm))) {
@@ -969,8 +984,66 @@ struct Compositor::Impl {
     // Opaque pixels on whole pixels are a copy, not a blend (the backdrop bitmaps).
     const bool copy = !data->transparent() && alpha >= 1 && tint == kNoTint && isTranslation(pm) &&
                       pm.tx == std::floor(pm.tx) && pm.ty == std::floor(pm.ty);
+    cairo_surface_t* src = data->surface();
+    const bool cropped = crop.x0 != 0 || crop.y0 != 0 || crop.x1 != full.x1 || crop.y1 != full.y1;
+    if (cropped && tint == kNoTint && cv.exact && cv.image && src != cv.surface) {
+      // A crop needs no copy of its pixels: moved by whole pixels it is read in place, otherwise
+      // through a view onto it, so that resampling sees nothing beyond its edges.
+      const bool inPlace = wholeTranslation(pm);
+      pixman_image_t* image = inPlace ? pixmanImage(src) : cropView(b, data, crop);
+      cairo_surface_flush(src);
+      if (image && pixmanBlit(cv, image, inPlace ? crop.x0 : 0, inPlace ? crop.y0 : 0,
+                              crop.x1 - crop.x0, crop.y1 - crop.y0, pm, b.smoothing, alpha, copy))
+        return;
+    }
+    bool owned = false;
+    if (cropped || tint != kNoTint) {
+      src = derivedSurface(b, data, crop, tint, owned);
+    } else if (src == cv.surface) {
+      // Drawing a bitmap into its own pixels: read from a copy.
+      owned = true;
+      src = derivedSurface(b, data, crop, tint, owned);
+    }
+    if (!src) return;
     blit(cv, src, pm, b.smoothing, alpha, copy);
     if (owned) cairo_surface_destroy(src);
+  }
+
+  // A pixman image onto a bitmap's crop, kept while the bitmap shows that crop of those pixels;
+  // null for a bitmap no one holds.
+  pixman_image_t* cropView(const Bitmap& b, const std::shared_ptr<BitmapData>& data,
+                           const IRect& crop) {
+    auto self = b.weak_from_this();
+    if (self.expired()) return nullptr;
+    Derived& d = derived[&b];
+    if (d.owner.expired() || d.owner.lock().get() != &b) {
+      release(d);
+      d = Derived{};
+      d.owner = self;
+    }
+    d.lastUsed = frame;
+    cairo_surface_t* s = data->surface();
+    if (d.view && d.viewOf == s && d.data.lock() == data && d.viewCrop.x0 == crop.x0 &&
+        d.viewCrop.y0 == crop.y0 && d.viewCrop.x1 == crop.x1 && d.viewCrop.y1 == crop.y1)
+      return d.view;
+    if (d.view) pixman_image_unref(d.view);
+    d.view = nullptr;
+    if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) return nullptr;
+    const int stride = cairo_image_surface_get_stride(s);
+    auto* bits = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                             static_cast<size_t>(crop.y0) * stride) +
+                 crop.x0;
+    d.view = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, crop.x1 - crop.x0,
+                                               crop.y1 - crop.y0, bits, stride);
+    d.viewOf = s;
+    d.viewCrop = crop;
+    if (d.data.lock() != data) {
+      // The copy, if any, was of other pixels.
+      if (d.surface) cairo_surface_destroy(d.surface);
+      d.surface = nullptr;
+      d.data = data;
+    }
+    return d.view;
   }
 
   cairo_surface_t* derivedSurface(const Bitmap& b, const std::shared_ptr<BitmapData>& data,

@@ -461,6 +461,8 @@ TEST(RenderCaches, WhatIsGoneIsDroppedAtTheNextTick) {
   for (int i = 0; i < 20; ++i) {
     auto cell = bitmap(solid(40, 40, kRed), i * 2, 0);
     cell->setScrollRect(Rectangle(0, 0, 20, 20));
+    // Tinted, so the compositor keeps a tinted copy of each crop.
+    cell->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0));
     page->addChild(cell);
     auto label = std::make_shared<TextField>(60, 20);
     label->setText("cell " + std::to_string(i));

@@ -271,32 +271,35 @@ TEST(Repaint, ScaledPicturesRepaintAsAWholeRepaintWould) {
   data->markDirty();
   int compared = 0;
   for (double scale : {0.85, 0.998, 1.019, 1.5}) {
-    for (double rotation : {0.0, 17.0}) {
-      Scene scene;
-      scene.stage->removeChildren();
-      scene.overlay->removeChildren();
-      auto picture = std::make_shared<Bitmap>(data, PixelSnapping::Auto, true);
-      picture->setX(3.37);
-      picture->setY(2.71);
-      picture->setScaleX(scale);
-      picture->setScaleY(scale);
-      picture->setRotation(rotation);
-      scene.stage->addChild(picture);
-      auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
-      scene.stage->addChild(dot);
-      Compositor compositor;
-      Surface frame;
-      compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-      for (int step = 0; step < 12; ++step) {
-        dot->setX(7 + step * 9.5);
-        dot->setY(5 + step * 7.25);
+    for (double rotation : {0.0, 17.0})
+      for (bool window : {false, true}) {
+        Scene scene;
+        scene.stage->removeChildren();
+        scene.overlay->removeChildren();
+        auto picture = std::make_shared<Bitmap>(data, PixelSnapping::Auto, true);
+        picture->setX(3.37);
+        picture->setY(2.71);
+        picture->setScaleX(scale);
+        picture->setScaleY(scale);
+        picture->setRotation(rotation);
+        if (window) picture->setScrollRect(Rectangle(5, 4, 70, 55));
+        scene.stage->addChild(picture);
+        auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
+        scene.stage->addChild(dot);
+        Compositor compositor;
+        Surface frame;
         compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-        ASSERT_EQ(pixels(frame.s), whole(scene)) << scale << " " << rotation << " " << step;
-        ++compared;
+        for (int step = 0; step < 12; ++step) {
+          dot->setX(7 + step * 9.5);
+          dot->setY(5 + step * 7.25);
+          compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+          ASSERT_EQ(pixels(frame.s), whole(scene))
+              << scale << " " << rotation << " " << window << " " << step;
+          ++compared;
+        }
       }
-    }
   }
-  EXPECT_EQ(compared, 96);
+  EXPECT_EQ(compared, 192);
 }
 
 // Under a clip with edges inside pixels (a rectangular mask or a window, upright or turned) a
