@@ -1396,6 +1396,8 @@ struct Compositor::Impl {
     std::vector<std::pair<uint64_t, uint32_t>> lastByKey;  // (key, index in last)
     std::vector<uint8_t> matched;
     std::vector<IRect> boxes, merged;
+    std::vector<int64_t> pairCost;
+    std::vector<uint8_t> pairGone;
     std::vector<IRect> region;  // the changed boxes made disjoint
     std::vector<int> edges;
     std::vector<std::pair<int, int>> runs;
@@ -1405,41 +1407,72 @@ struct Compositor::Impl {
   // Folds changed boxes into a few rectangles: two join when their bounding rectangle covers
   // little that neither does (the clip takes overlapping rectangles as they are, so overlap alone
   // is no reason), and past kMaxRects the pair that wastes least joins.
+  // Pixels two boxes (never empty) join for that neither covers.
+  static constexpr int64_t kSlack = 32 * 32;
+  static int64_t area(const IRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); }
+  static IRect join(const IRect& a, const IRect& b) {
+    return IRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                 std::max(a.y1, b.y1)};
+  }
+  static int64_t waste(const IRect& a, const IRect& b) {
+    const int64_t overlapW = std::max(0, std::min(a.x1, b.x1) - std::max(a.x0, b.x0));
+    const int64_t overlapH = std::max(0, std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
+    return area(join(a, b)) - area(a) - area(b) + overlapW * overlapH;
+  }
+
   void mergeBoxes() {
     constexpr size_t kMaxRects = 16;
-    constexpr int64_t kSlack = 32 * 32;
-    auto area = [](const IRect& r) { return r.empty() ? 0 : int64_t(r.x1 - r.x0) * (r.y1 - r.y0); };
-    auto join = [](const IRect& a, const IRect& b) {
-      return IRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                   std::max(a.y1, b.y1)};
-    };
-    auto waste = [&](const IRect& a, const IRect& b) {
-      return area(join(a, b)) - area(a) - area(b) + area(a.intersect(b));
-    };
     std::vector<IRect>& out = retained.merged;
     out.clear();
+    // No two rectangles in `out` would join.
+    auto contains = [](const IRect& a, const IRect& b) {
+      return a.x0 <= b.x0 && a.y0 <= b.y0 && a.x1 >= b.x1 && a.y1 >= b.y1;
+    };
     for (IRect box : retained.boxes) {
+      bool within = false;
       for (size_t k = 0; k < out.size();) {
+        if (contains(out[k], box)) {
+          within = true;  // changes nothing
+          break;
+        }
         if (waste(out[k], box) <= kSlack) {
+          const bool grows = !contains(box, out[k]);
           box = join(out[k], box);
           out[k] = out.back();
           out.pop_back();
-          k = 0;  // the grown box may now take in others
+          if (grows) k = 0;  // the grown box may now take in others
         } else {
           ++k;
         }
       }
-      out.push_back(box);
+      if (!within) out.push_back(box);
     }
-    while (out.size() > kMaxRects) {
-      size_t bi = 0, bj = 1;
-      int64_t best = INT64_MAX;
-      for (size_t i = 0; i < out.size(); ++i)
-        for (size_t j = i + 1; j < out.size(); ++j)
-          if (const int64_t w = waste(out[i], out[j]); w < best) best = w, bi = i, bj = j;
-      out[bi] = join(out[bi], out[bj]);
-      out[bj] = out.back();
-      out.pop_back();
+    if (out.size() > kMaxRects) {
+      // What each pair would waste, worked out once; a join only changes its own row.
+      const size_t n = out.size();
+      std::vector<int64_t>& cost = retained.pairCost;
+      cost.assign(n * n, INT64_MAX);
+      for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = waste(out[i], out[j]);
+      std::vector<uint8_t>& gone = retained.pairGone;
+      gone.assign(n, 0);
+      for (size_t left = n; left > kMaxRects; --left) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < n; ++i)
+          for (size_t j = i + 1; j < n && !gone[i]; ++j)
+            if (!gone[j] && cost[i * n + j] < best) best = cost[i * n + j], bi = i, bj = j;
+        out[bi] = join(out[bi], out[bj]);
+        gone[bj] = 1;
+        for (size_t k = 0; k < n; ++k) {
+          if (gone[k] || k == bi) continue;
+          cost[std::min(k, bi) * n + std::max(k, bi)] = waste(out[k], out[bi]);
+        }
+      }
+      size_t kept = 0;
+      for (size_t i = 0; i < n; ++i)
+        if (!gone[i]) out[kept++] = out[i];
+      out.resize(kept);
     }
     retained.boxes.swap(out);
   }
@@ -1469,9 +1502,15 @@ struct Compositor::Impl {
         rt.matched[j] = 1;
         if (was.state != leaf.state || was.box.x0 != leaf.box.x0 || was.box.y0 != leaf.box.y0 ||
             was.box.x1 != leaf.box.x1 || was.box.y1 != leaf.box.y1 || j < highest) {
-          // Changed, or now painted over something it was under.
-          dirty(was.box);
-          dirty(leaf.box);
+          // Changed, or now painted over something it was under. A leaf that moved a little
+          // is one box.
+          const IRect a = was.box.intersect(bounds), b = leaf.box.intersect(bounds);
+          if (!a.empty() && !b.empty() && waste(a, b) <= kSlack) {
+            rt.boxes.push_back(join(a, b));
+          } else {
+            dirty(a);
+            dirty(b);
+          }
         }
         highest = std::max(highest, j);
       }
