@@ -364,6 +364,24 @@ struct Compositor::Impl {
   };
   std::unordered_map<Key, Raster, KeyHash> rasters;
   std::unordered_map<const void*, Derived> derived;
+  // Entries dropped from the caches, kept to be reused for the next new ones: objects come and
+  // go all round (dishes, their shadows at each scale step) and an entry is a heap node.
+  static constexpr size_t kSpares = 256;
+  std::vector<decltype(rasters)::node_type> spareRasters;
+  std::vector<decltype(derived)::node_type> spareDerived;
+
+  // The cache entry for `key`, made from a spare node when there is one.
+  template <class Map, class Spares>
+  static typename Map::mapped_type& entry(Map& map, Spares& spares,
+                                          const typename Map::key_type& key) {
+    if (auto it = map.find(key); it != map.end()) return it->second;
+    if (spares.empty()) return map[key];
+    auto node = std::move(spares.back());
+    spares.pop_back();
+    node.key() = key;
+    node.mapped() = {};
+    return map.insert(std::move(node)).position->second;
+  }
   std::vector<Scratch> scratch;
 
   // The root of the current render: masks are placed relative to it.
@@ -1015,7 +1033,7 @@ struct Compositor::Impl {
                            const IRect& crop) {
     auto self = b.weak_from_this();
     if (self.expired()) return nullptr;
-    Derived& d = derived[&b];
+    Derived& d = entry(derived, spareDerived, static_cast<const void*>(&b));
     if (d.owner.expired() || d.owner.lock().get() != &b) {
       release(d);
       d = Derived{};
@@ -1052,7 +1070,7 @@ struct Compositor::Impl {
     Derived temp;
     Derived* d = &temp;
     if (!owned && !self.expired()) {
-      d = &derived[&b];
+      d = &entry(derived, spareDerived, static_cast<const void*>(&b));
       if (d->owner.expired()) {
         release(*d);
         *d = Derived{};
@@ -1116,7 +1134,7 @@ struct Compositor::Impl {
     Raster temp;
     Raster* r = &temp;
     if (!self.expired()) {
-      r = &rasters[Key{&o, bucket}];
+      r = &entry(rasters, spareRasters, Key{&o, bucket});
       if (r->owner.expired()) {
         release(*r);
         *r = Raster{};
@@ -1307,6 +1325,7 @@ struct Compositor::Impl {
       for (size_t i = mark; i < leaves.size(); ++i)
         digest = mix(mix(digest, leaves[i].state), leaves[i].box);
       layerDigests.emplace_back(&o, digest);
+      if (auto kept = keptLayers.find(&o); kept != keptLayers.end()) kept->second.lastUsed = frame;
       return;
     }
     collectClipped(o, m, ct, ctx);
@@ -1364,10 +1383,24 @@ struct Compositor::Impl {
     // A leaf with a window has its unshifted matrix here: leafBox measures the window.
     const IRect box = leafBox(o, m).intersect(ctx.clip);
     if (box.empty()) return;
+    keepCached(o, m);
     uint64_t state = mix(mix(mix(mix(ctx.state, o.serial()), m), ct), content);
     if (const auto& sr = o.scrollRect())
       for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
     leaves.push_back({ctx.key, state, box, ctx.exact});
+  }
+
+  // What a leaf is painted from stays cached while the leaf is on show, even through frames in
+  // which nothing repaints it; otherwise it would be made again the next time a change did.
+  void keepCached(const DisplayObject& o, const Matrix& m) {
+    if (o.kind() == DisplayObject::Kind::Bitmap) {
+      if (auto it = derived.find(&o); it != derived.end()) it->second.lastUsed = frame;
+      return;
+    }
+    double scale = 1;
+    const int bucket = scaleBucket(m, scale);
+    if (bucket == INT32_MIN) return;
+    if (auto it = rasters.find(Key{&o, bucket}); it != rasters.end()) it->second.lastUsed = frame;
   }
 
   // Everything about a mask that decides its cover: its leaves where they sit.
@@ -1733,7 +1766,11 @@ struct Compositor::Impl {
     for (auto it = rasters.begin(); it != rasters.end();) {
       if (it->second.owner.expired() || stale(it->second.lastUsed)) {
         release(it->second);
-        it = rasters.erase(it);
+        auto drop = it++;
+        if (spareRasters.size() < kSpares)
+          spareRasters.push_back(rasters.extract(drop));
+        else
+          rasters.erase(drop);
       } else {
         ++it;
       }
@@ -1749,7 +1786,11 @@ struct Compositor::Impl {
     for (auto it = derived.begin(); it != derived.end();) {
       if (it->second.owner.expired() || it->second.data.expired() || stale(it->second.lastUsed)) {
         release(it->second);
-        it = derived.erase(it);
+        auto drop = it++;
+        if (spareDerived.size() < kSpares)
+          spareDerived.push_back(derived.extract(drop));
+        else
+          derived.erase(drop);
       } else {
         ++it;
       }
