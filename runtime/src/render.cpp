@@ -1763,34 +1763,30 @@ struct Compositor::Impl {
   void trim(int keepFrames) {
     const uint64_t keep = static_cast<uint64_t>(std::max(keepFrames, 0));
     auto stale = [&](uint64_t lastUsed) { return lastUsed + keep < frame; };
-    for (auto it = rasters.begin(); it != rasters.end();) {
-      if (it->second.owner.expired() || stale(it->second.lastUsed)) {
+    // Dropped entries keep their nodes as spares, up to a point.
+    auto sweep = [&](auto& map, auto& spares, auto dead) {
+      for (auto it = map.begin(); it != map.end();) {
+        if (!dead(it->second)) {
+          ++it;
+          continue;
+        }
         release(it->second);
         auto drop = it++;
-        if (spareRasters.size() < kSpares)
-          spareRasters.push_back(rasters.extract(drop));
+        if (spares.size() < kSpares)
+          spares.push_back(map.extract(drop));
         else
-          rasters.erase(drop);
-      } else {
-        ++it;
+          map.erase(drop);
       }
-    }
+    };
+    sweep(rasters, spareRasters,
+          [&](const Raster& r) { return r.owner.expired() || stale(r.lastUsed); });
+    sweep(derived, spareDerived, [&](const Derived& d) {
+      return d.owner.expired() || d.data.expired() || stale(d.lastUsed);
+    });
     for (auto it = keptLayers.begin(); it != keptLayers.end();) {
       if (it->second.owner.expired() || stale(it->second.lastUsed)) {
         if (it->second.surface) cairo_surface_destroy(it->second.surface);
         it = keptLayers.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = derived.begin(); it != derived.end();) {
-      if (it->second.owner.expired() || it->second.data.expired() || stale(it->second.lastUsed)) {
-        release(it->second);
-        auto drop = it++;
-        if (spareDerived.size() < kSpares)
-          spareDerived.push_back(derived.extract(drop));
-        else
-          derived.erase(drop);
       } else {
         ++it;
       }

@@ -133,6 +133,28 @@ std::vector<uint32_t> whole(const Scene& scene) {
   return pixels(frame.s);
 }
 
+// Moves a dot across the stage in steps, each repaint of what changed checked against a whole
+// repaint; answers how many were alike. The dot is taken away again.
+int dotMovesRepaintAsAWhole(Scene& scene, const std::string& what) {
+  auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
+  scene.stage->addChild(dot);
+  Compositor compositor;
+  Surface frame;
+  compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+  int alike = 0;
+  for (int step = 0; step < 12; ++step) {
+    dot->setX(3 + step * 8.5);
+    dot->setY(2 + step * 7.25);
+    compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
+    const bool same = pixels(frame.s) == whole(scene);
+    EXPECT_TRUE(same) << what << ", step " << step;
+    if (!same) break;
+    ++alike;
+  }
+  scene.stage->removeChild(dot);
+  return alike;
+}
+
 TEST(Repaint, EveryKindOfChangeRepaintsAsAWholeRepaintWould) {
   struct Case {
     const char* what;
@@ -284,19 +306,9 @@ TEST(Repaint, ScaledPicturesRepaintAsAWholeRepaintWould) {
         picture->setRotation(rotation);
         if (window) picture->setScrollRect(Rectangle(5, 4, 70, 55));
         scene.stage->addChild(picture);
-        auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
-        scene.stage->addChild(dot);
-        Compositor compositor;
-        Surface frame;
-        compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-        for (int step = 0; step < 12; ++step) {
-          dot->setX(7 + step * 9.5);
-          dot->setY(5 + step * 7.25);
-          compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-          ASSERT_EQ(pixels(frame.s), whole(scene))
-              << scale << " " << rotation << " " << window << " " << step;
-          ++compared;
-        }
+        compared += dotMovesRepaintAsAWhole(scene, "scale " + std::to_string(scale) + ", turned " +
+                                                       std::to_string(rotation) +
+                                                       (window ? ", in a window" : ""));
       }
   }
   EXPECT_EQ(compared, 192);
@@ -358,21 +370,9 @@ TEST(Repaint, PicturesUnderFractionalClipsRepaintAsAWholeRepaintWould) {
     holder->addChild(picture);
     scene.stage->addChild(holder);
     c.apply(*holder);
-    auto dot = bitmap(3, 3, 0xFF000000, 60, 50);
-    scene.stage->addChild(dot);
-
-    Compositor compositor;
-    Surface frame;
-    compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-    for (int step = 0; step < 12; ++step) {
-      dot->setX(3 + step * 8.5);
-      dot->setY(2 + step * 7.25);
-      compositor.renderStageChanges(*scene.stage, nullptr, frame.s);
-      ASSERT_EQ(pixels(frame.s), whole(scene)) << c.name << " " << step;
-    }
+    EXPECT_EQ(dotMovesRepaintAsAWhole(scene, c.name), 12);
 
     // Cairo's own paint of the picture through the clip, to within rounding.
-    dot->setVisible(false);
     const auto mine = whole(scene);
     Surface reference;
     cairo_t* cr = cairo_create(reference.s);
