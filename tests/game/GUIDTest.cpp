@@ -1,4 +1,4 @@
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,18 @@
 using utils::GUID;
 
 namespace {
+
+// Upper-case hex digits in groups of 8, 4, 4, 4 and 12, joined by dashes.
+bool usualForm(const std::string& id) {
+  if (id.size() != 36) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = id[i];
+    if (dash ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')))
+      return false;
+  }
+  return true;
+}
 
 TEST(GUID, Sha1PublishedVectors) {
   struct Row {
@@ -46,9 +58,10 @@ TEST(GUID, CreateGivesDistinctIdentifiersInTheUsualForm) {
   double before = GUID::counter;
   std::string first = GUID::create();
   std::string second = GUID::create();
-  const std::regex form("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
-  EXPECT_TRUE(std::regex_match(first, form)) << first;
-  EXPECT_TRUE(std::regex_match(second, form)) << second;
+  EXPECT_TRUE(usualForm(first)) << first;
+  EXPECT_TRUE(usualForm(second)) << second;
+  EXPECT_FALSE(usualForm("01234567A-BCD-EF01-2345-6789ABCDEF01")) << "dashes misplaced";
+  EXPECT_FALSE(usualForm("0123abcd-CDEF-0123-4567-89ABCDEF0123")) << "lower case";
   // Same random draw, probably the same millisecond: the counter still tells them apart.
   EXPECT_NE(first, second);
   EXPECT_EQ(GUID::counter, before + 2);
