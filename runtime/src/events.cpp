@@ -24,9 +24,25 @@ void EventDispatcher::addEventListener(const std::string& type, Listener listene
       break;
     }
   }
-  auto entry = std::make_shared<Entry>(
-      Entry{type, std::move(listener), useCapture, priority, nextOrder_++, false});
+  Entry made{type, std::move(listener), useCapture, priority, nextOrder_++, false};
+  std::shared_ptr<Entry> entry;
+  if (!spareEntries_.empty()) {
+    entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    *entry = std::move(made);
+  } else {
+    entry = std::make_shared<Entry>(std::move(made));
+  }
   listeners_.insert(pos, std::move(entry));
+}
+
+void EventDispatcher::forgetListeners() {
+  for (auto& e : listeners_) {
+    e->removed = true;
+    // An entry a dispatch in progress still holds is left to it.
+    if (e.use_count() == 1) spareEntries_.push_back(std::move(e));
+  }
+  listeners_.clear();
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, ListenerId id, bool useCapture) {

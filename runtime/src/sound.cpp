@@ -35,6 +35,10 @@ struct MixerState {
   }
   // The backend's finished sounds, kept between drains for its capacity.
   std::vector<AudioBackend::Handle> finished;
+  // Channels that ended with nobody holding them, for the next plays: a sound start then makes
+  // no channel, and its listener finds the list and entry of the last one.
+  std::vector<std::shared_ptr<SoundChannel>> spare;
+  static constexpr size_t kSpare = 32;
 };
 MixerState& mixer() {
   static MixerState s;
@@ -177,6 +181,14 @@ void SoundChannel::setSoundTransform(const SoundTransform& t) {
     if (auto b = backend_.lock()) b->setVolume(handle_, t.volume, t.pan);
 }
 
+void SoundChannel::reuse(std::weak_ptr<AudioBackend> backend, AudioBackend::Handle handle,
+                         const SoundTransform& transform) {
+  backend_ = std::move(backend);
+  handle_ = handle;
+  transform_ = transform;
+  lastPosition_ = 0;
+}
+
 void SoundChannel::finished() {
   if (auto b = backend_.lock()) lastPosition_ = b->positionMs(handle_);
   handle_ = 0;
@@ -195,7 +207,14 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops,
   if (m.backend && asset_)
     h = m.backend->start(asset_, std::max(0.0, startTime), std::max(1, loops), transform.volume,
                          transform.pan);
-  auto channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, m.backend, h, transform);
+  std::shared_ptr<SoundChannel> channel;
+  if (!m.spare.empty()) {
+    channel = std::move(m.spare.back());
+    m.spare.pop_back();
+    channel->reuse(m.backend, h, transform);
+  } else {
+    channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, m.backend, h, transform);
+  }
   if (h) {
     if (auto it = m.find(h); it != m.live.end())
       it->second = channel;
@@ -248,6 +267,11 @@ void SoundMixer::deliverCompletions() {
     auto channel = std::move(it->second);
     m.live.erase(it);
     channel->finished();
+    // Held by nobody now (its listeners have let it go): kept for a later play.
+    if (channel.use_count() == 1 && m.spare.size() < MixerState::kSpare) {
+      channel->retire();
+      m.spare.push_back(std::move(channel));
+    }
   }
   m.finished = std::move(done);
 }

@@ -212,3 +212,30 @@ TEST_F(SoundTest, LibraryMakesOnlyRegisteredNames) {
 }
 
 }  // namespace
+
+// A channel that ended with nobody holding it is the channel of a later play, without the
+// listeners of its last one; a channel somebody holds is never handed out again.
+TEST_F(SoundTest, AChannelNobodyHoldsIsReusedWithoutItsListeners) {
+  auto s = sound(300, "s");
+  const rt::SoundChannel* first = nullptr;
+  {
+    auto ch = s.play(50);
+    first = ch.get();
+    onComplete(ch, done, "first");
+  }
+  at(1000);
+  ASSERT_EQ(done, std::vector<std::string>{"first"});
+  auto again = s.play(50);
+  EXPECT_EQ(again.get(), first) << "the ended channel is reused";
+  EXPECT_TRUE(again->playing());
+  onComplete(again, done, "again");
+  at(2000);
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "again"}))
+      << "the first play's listener is gone";
+
+  // `again` is still held here: the next play gets a channel of its own.
+  auto third = s.play(50);
+  EXPECT_NE(third.get(), again.get());
+  EXPECT_FALSE(again->playing());
+  EXPECT_TRUE(third->playing());
+}

@@ -165,6 +165,9 @@ class EventDispatcher {
  protected:
   // Runs this node's listeners for the event in its current phase.
   void invokeListeners(Event& event, bool capturePhase);
+  // Forgets every listener, keeping what held them for the next ones: for an object that is
+  // reused in place of a new one.
+  void forgetListeners();
 
  private:
   struct Entry {
@@ -176,6 +179,7 @@ class EventDispatcher {
     bool removed = false;
   };
   std::vector<std::shared_ptr<Entry>> listeners_;
+  std::vector<std::shared_ptr<Entry>> spareEntries_;  // forgotten, held by nothing else
   uint64_t nextOrder_ = 0;
 };
 

@@ -114,6 +114,11 @@ class SoundChannel : public EventDispatcher, public std::enable_shared_from_this
   friend class Sound;
   friend class SoundMixer;
   void finished();
+  // A channel that ended with nobody holding it lets its listeners go, to be reused.
+  void retire() { forgetListeners(); }
+  // Makes a retired channel the channel of a new playback.
+  void reuse(std::weak_ptr<AudioBackend> backend, AudioBackend::Handle handle,
+             const SoundTransform& transform);
   std::weak_ptr<AudioBackend> backend_;
   AudioBackend::Handle handle_;
   SoundTransform transform_;
