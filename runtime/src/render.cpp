@@ -1437,10 +1437,8 @@ struct Compositor::Impl {
     std::vector<PixelRect> rects;
   } retained;
   std::vector<Leaf> leaves;
-  // Folds changed boxes into a few rectangles: two join when their bounding rectangle covers
-  // little that neither does (the clip takes overlapping rectangles as they are, so overlap alone
-  // is no reason), and past kMaxRects the pair that wastes least joins.
-  // Pixels two boxes (never empty) join for that neither covers.
+  // What joining two boxes (never empty) wastes: the pixels of their bounding rectangle that
+  // neither covers. Up to kSlack they are worth one rectangle.
   static constexpr int64_t kSlack = 32 * 32;
   static int64_t area(const IRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); }
   static IRect join(const IRect& a, const IRect& b) {
@@ -1453,6 +1451,9 @@ struct Compositor::Impl {
     return area(join(a, b)) - area(a) - area(b) + overlapW * overlapH;
   }
 
+  // Folds changed boxes into a few rectangles: two join when joining them wastes little
+  // (overlap alone is no reason: the rectangles are made disjoint afterwards), and past
+  // kMaxRects the pair that wastes least joins.
   void mergeBoxes() {
     constexpr size_t kMaxRects = 16;
     std::vector<IRect>& out = retained.merged;
