@@ -13,12 +13,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 
 #include "G.h"
 #include "Program.h"
+#include "RandomPlayer.h"
 #include "entities/Conveyor.h"
 #include "entities/Dish.h"
 #include "particleSystem/ParticleEngine.h"
@@ -26,10 +26,6 @@
 #include "rt/render.h"
 #include "states/QuelmarrowState.h"
 #include "ui/COLLECTION.h"
-#include "ui/DINER.h"
-#include "ui/ENDROUND.h"
-#include "ui/TITLE.h"
-#include "ui/UI.h"
 #include "workers/performanceLog.h"
 
 namespace {
@@ -38,91 +34,6 @@ int framesPerSeed() {
   const char* v = std::getenv("QM_SOAK_FRAMES");
   return v ? std::max(1, std::atoi(v)) : 6000;
 }
-
-class Bot {
- public:
-  Bot(rt::HeadlessHost& host, uint32_t seed) : host_(host), rng_(seed) {}
-
-  // One decision before the next frame.
-  void act() {
-    auto* stack = ui::UI::_getInstance();
-    if (!stack || stack->screens().empty()) return;
-    auto bottom = stack->mainUI();
-    if (stack->screens().size() > 1 && !G::collectionUI) return;  // a wipe is running
-    if (dynamic_cast<ui::TITLE*>(bottom.get())) {
-      if (chance(0.05)) clickChild(bottom->gfx, "btn_start");
-    } else if (dynamic_cast<ui::ENDROUND*>(bottom.get())) {
-      if (chance(0.01)) clickChild(bottom->gfx, "end_btn");
-    } else if (auto* diner = dynamic_cast<ui::DINER*>(bottom.get())) {
-      playRound(*diner);
-    }
-  }
-
- private:
-  void playRound(ui::DINER& diner) {
-    auto gfx = diner.gfx;
-    if (G::paused) {
-      if (G::collectionUI) {
-        if (chance(0.1)) host_.click(pick(0, 699), pick(0, 599));  // turns a page
-        if (chance(0.02)) clickPath(gfx, "paused.btn_p2");
-      } else if (chance(0.03)) {
-        clickPath(gfx, "paused.btn_p1");
-      } else if (chance(0.05)) {
-        clickPath(gfx, "paused.btn_p2");
-      }
-      return;
-    }
-    if (holding_) {
-      // Release after a short tap, a full charge or a long over-charge.
-      if (--holdFor_ <= 0) {
-        release(gfx, "make_btn");
-        holding_ = false;
-      }
-      return;
-    }
-    if (chance(0.002)) {
-      clickChild(gfx, "btn_zt");
-    } else if (chance(0.08)) {
-      press(gfx, "make_btn");
-      holding_ = true;
-      holdFor_ = pick(0, 3) == 0 ? pick(60, 200) : pick(1, 40);
-    }
-  }
-
-  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-
-  rt::Point centre(const std::shared_ptr<rt::DisplayObject>& obj) {
-    auto b = obj->getBounds(&host_.runtime().stage());
-    return {b.x + b.width / 2, b.y + b.height / 2};
-  }
-  void clickChild(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
-    clickPath(clip, name);
-  }
-  void clickPath(const std::shared_ptr<rt::MovieClip>& clip, const std::string& path) {
-    if (auto obj = clip->findPath(path); obj && obj->visible()) {
-      auto c = centre(obj);
-      host_.click(c.x, c.y);
-    }
-  }
-  void press(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
-    if (auto obj = clip->findPath(name)) {
-      auto c = centre(obj);
-      host_.press(c.x, c.y);
-    }
-  }
-  void release(const std::shared_ptr<rt::MovieClip>& clip, const std::string& name) {
-    if (auto obj = clip->findPath(name)) {
-      auto c = centre(obj);
-      host_.release(c.x, c.y);
-    }
-  }
-
-  rt::HeadlessHost& host_;
-  std::mt19937 rng_;
-  bool holding_ = false;
-  int holdFor_ = 0;
-};
 
 // Watches the game between frames.
 class Invariants {
@@ -190,7 +101,7 @@ TEST_P(BotSoak, RandomPlayKeepsTheGamesInvariants) {
   rt::HeadlessHost host(options);
   host.runtime().setCheckComposition(true);
   host.boot(program::makeDocument);
-  Bot bot(host, GetParam() * 7919u);
+  RandomPlayer bot(host, GetParam() * 7919u);
   Invariants watch;
   const int frames = framesPerSeed();
   for (int f = 0; f < frames; ++f) {
@@ -240,7 +151,7 @@ TEST(BotSoakComposed, TheWindowKeepsShowingTheGameForTwentyMinutes) {
   options.seed = 1;
   rt::HeadlessHost host(options);
   host.boot(program::makeDocument);
-  Bot bot(host, 7919u);
+  RandomPlayer bot(host, 7919u);
   auto& stage = host.runtime().stage();
   auto frame = [&] {
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
