@@ -502,17 +502,13 @@ struct Compositor::Impl {
     return false;
   }
 
-  // The pixels a device rectangle covers at least partly, and whether it covers them whole.
+  // The pixels a device rectangle covers at least partly.
   static IRect outerPixels(double x0, double y0, double x1, double y1) {
     const double lim = 1 << 24;
     return {static_cast<int>(std::floor(std::clamp(x0, -lim, lim))),
             static_cast<int>(std::floor(std::clamp(y0, -lim, lim))),
             static_cast<int>(std::ceil(std::clamp(x1, -lim, lim))),
             static_cast<int>(std::ceil(std::clamp(y1, -lim, lim)))};
-  }
-  static bool wholePixels(double x0, double y0, double x1, double y1) {
-    return x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) &&
-           y1 == std::floor(y1);
   }
 
   // A rectangle in `m`'s space as a device clip: its device bounds, and whether they are the
