@@ -68,8 +68,9 @@ void screens(rt::Library& lib, const Art& art) {
   }
   {
     // The holder gets a whole six-frame strip at 0.66 (594 by 99); its window shows the second
-    // frame, the dish as it looks lightly cooked, down to its plate. Below it the name has room
-    // for three lines, as the longest names need.
+    // frame, the dish as it looks lightly cooked, down to its plate. Below it the name keeps
+    // inside the frame's border (its inner edge is 1.75 px in); a name too long for the field at
+    // 8 pt is written smaller by the collection.
     ClipBuilder b("_CollectionItem", 1);
     b.add("cell", [art] { return art.piece("cell"); });
     b.add("holder", [] {
@@ -79,7 +80,7 @@ void screens(rt::Library& lib, const Art& art) {
       return h;
     });
     b.add("foodName",
-          [] { return field(0, 68, 88, 30, 8, 0x3A2A1A, rt::TextAlign::Center, true, true); });
+          [] { return field(2, 67, 84, 28, 8, 0x3A2A1A, rt::TextAlign::Center, true, true); });
     lib.define(b.build());
   }
 

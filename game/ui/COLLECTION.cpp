@@ -9,6 +9,7 @@
 #include "rendering/SimpleGraphic.h"
 #include "rt/display.h"
 #include "rt/timeline.h"
+#include "ui/FitText.h"
 
 namespace ui {
 
@@ -66,7 +67,8 @@ void COLLECTION::populatePage() {
     cell->child<rt::DisplayObjectContainer>("holder")->addChild(bitmap);
 
     auto name = cell->child<rt::TextField>("foodName");
-    name->setText(dish->name());
+    // The longest names take three lines, and smaller type, to keep inside the cell.
+    setTextShrinkingToFit(*name, dish->name(), 6);
     cell->setX(60 + 90 * (j % COLUMNS));
     cell->setY(80 + 100 * (j / COLUMNS));
     if (!collected(dish->nameC())) {

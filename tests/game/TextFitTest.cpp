@@ -1,17 +1,26 @@
 // Every text the game writes from the data documents fits the field the art gives it: laid out in
-// that field, at its size, no glyph falls outside and no word is broken.
+// that field, at its size, no glyph falls outside and no word is broken. The collection's names
+// are checked as the window shows them: drawn by the compositor, inside the cell's frame.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "G.h"
+#include "RealProgram.h"
 #include "ScriptedRuntime.h"
 #include "clips/Clips.h"
 #include "dataAccessors/daCritics.h"
 #include "dataAccessors/daDishTypes.h"
 #include "dataAccessors/daDishes.h"
 #include "dataAccessors/daReview.h"
+#include "rt/render.h"
+#include "ui/COLLECTION.h"
 
 using namespace dataAccessors;
 
@@ -83,9 +92,8 @@ TEST_F(TextFit, EveryTextFromTheDataFitsItsField) {
     const char* path;
     const std::vector<std::string>& texts;
   } cases[] = {
-      {"_CollectionItem", "foodName", names},  // the collection cell
-      {"_Patron", "order", names},             // the order caption
-      {"Chute_177", "clip.foodName", names},   // the name plate of the chute
+      {"_Patron", "order", names},            // the order caption
+      {"Chute_177", "clip.foodName", names},  // the name plate of the chute
       {"impSpeechBubble_199", "txt", remarks},
       {"_ENDROUND", "device.criticName", criticLines},
       {"_ENDROUND", "device.desc", descriptions},
@@ -100,6 +108,71 @@ TEST_F(TextFit, EveryTextFromTheDataFitsItsField) {
                              << ", " << f->defaultTextFormat().size << " pt) cuts " << bad.size()
                              << " texts, the first: \"" << bad.front() << "\"";
   }
+}
+
+// The box of the pixels with any ink, in the surface's pixels; x1 <= x0 when there is none.
+struct InkBox {
+  int x0, y0, x1, y1;
+};
+InkBox inkBox(cairo_surface_t* s) {
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  InkBox b{w, h, 0, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (reinterpret_cast<const uint32_t*>(data + y * stride)[x] != 0) {
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x + 1);
+        b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y + 1);
+      }
+  return b;
+}
+
+using CollectionNames = gametest::RealProgram;
+
+// Every page of the real collection screen: each cell's name, drawn alone by the compositor at the
+// stage's size and at window sizes, keeps its ink below the picture and a pixel inside the cell's
+// frame (its inner edge is 1.75 px in from the cell's sides and bottom).
+TEST_F(CollectionNames, EveryNameInksInsideItsCell) {
+  loadDishes();
+  G::toggleCollection();
+  auto c = G::collectionUI;
+  ASSERT_NE(c, nullptr);
+  const double left = 2.75, right = 88 - 2.75, top = 68, bottom = 98 - 2.75;
+  const double pad = 20;  // room around the cell for ink that strays out of it
+  rt::Compositor compositor;
+  int names = 0;
+  for (int page = 0; page < ui::COLLECTION::PAGES; ++page) {
+    ASSERT_EQ(c->currentPage(), page);
+    for (int j = 0; j < c->pageClip->numChildren(); ++j) {
+      auto cell = std::dynamic_pointer_cast<rt::MovieClip>(c->pageClip->getChildAt(j));
+      ASSERT_NE(cell, nullptr);
+      const std::string name = cell->child<rt::TextField>("foodName")->text();
+      cell->child<rt::DisplayObject>("cell")->setVisible(false);
+      cell->child<rt::DisplayObject>("holder")->setVisible(false);
+      for (double scale : {1.0, 1.5, 2.25}) {
+        const int w = static_cast<int>(std::ceil((88 + 2 * pad) * scale));
+        const int h = static_cast<int>(std::ceil((98 + 2 * pad) * scale));
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        compositor.render(*cell, cr, rt::Matrix(scale, 0, 0, scale, pad * scale, pad * scale));
+        cairo_destroy(cr);
+        const InkBox b = inkBox(s);
+        cairo_surface_destroy(s);
+        ASSERT_LT(b.x0, b.x1) << name << " shows nothing";
+        const double x0 = b.x0 / scale - pad, x1 = b.x1 / scale - pad;
+        const double y0 = b.y0 / scale - pad, y1 = b.y1 / scale - pad;
+        EXPECT_TRUE(x0 >= left && x1 <= right && y0 >= top && y1 <= bottom)
+            << "\"" << name << "\" at " << scale << "x inks " << x0 << ".." << x1 << " x " << y0
+            << ".." << y1 << ", the cell leaves it " << left << ".." << right << " x " << top
+            << ".." << bottom;
+      }
+      ++names;
+    }
+    c->showNextPage();
+  }
+  EXPECT_EQ(names, 98);
 }
 
 }  // namespace
