@@ -155,13 +155,17 @@ void hud(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
+    // The red wash reaches as far past the stage as the backdrop, for a shake under it.
+    constexpr double kReach = clipart::kShakeReach;
     ClipBuilder b("screenRed_181", 2);
     b.add(
         "red",
         [] {
           return std::make_shared<rt::Shape>(
-              [](cairo_t* cr) { clipart::fillRect(cr, 0, 0, 700, 600, 0xE01A0A); },
-              rt::Rectangle(0, 0, 700, 600));
+              [](cairo_t* cr) {
+                clipart::fillRect(cr, 0, -kReach, 700, 600 + 2 * kReach, 0xE01A0A);
+              },
+              rt::Rectangle(0, -kReach, 700, 600 + 2 * kReach));
         },
         {}, 2, 2);
     lib.define(b.build());

@@ -2,10 +2,16 @@
 // pause overlay, shake.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "PeopleWorld.h"
+#include "entities/Conveyor.h"
+#include "rt/render.h"
 
 namespace {
 
@@ -204,6 +210,45 @@ TEST_F(DINERTest, ShakePlaysPropsByChanceAndSettles) {
 
   display->shake(34);
   EXPECT_EQ(playing(), 16);
+}
+
+// The shake moves the whole display, backdrop and all: at the largest offset a full-power punch
+// every frame can reach, up or down, the backdrop still covers the stage with opaque pixels.
+TEST_F(DINERTest, TheBackdropCoversTheStageAtTheLargestShake) {
+  host->step(2);
+  auto belt = std::make_shared<entities::Conveyor>();
+  auto base = at<rt::DisplayObject>("bg.base");
+  rt::Compositor compositor;
+  for (double draw : {0.0, 0.999999}) {
+    SCOPED_TRACE(draw);
+    // every draw alike: each jitter goes the whole way the same way, and no prop plays
+    host->runtime().random().script(std::vector<double>(2000, draw));
+    double extreme = 0;
+    for (int f = 0; f < 60; ++f) {
+      belt->grillPunched(100);
+      display->update();
+      if (std::fabs(clip().y()) > std::fabs(extreme)) extreme = clip().y();
+    }
+    EXPECT_GT(std::fabs(extreme), 20);  // the draws pushed it all the way
+    const rt::Rectangle b = base->getBounds(&host->runtime().stage());
+    EXPECT_TRUE(b.x <= 0 && b.y <= 0 && b.x + b.width >= 700 && b.y + b.height >= 600)
+        << "the backdrop spans " << b.x << ", " << b.y << ", " << b.width << " x " << b.height
+        << " with the display at y " << clip().y();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
+    cairo_t* cr = cairo_create(s);
+    compositor.render(*base, cr, base->concatenatedMatrix());
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int seeThrough = 0, firstRow = -1;
+    for (int y = 0; y < 600; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                                          y * cairo_image_surface_get_stride(s));
+      for (int x = 0; x < 700; ++x)
+        if ((row[x] >> 24) != 0xFF && seeThrough++ == 0) firstRow = y;
+    }
+    cairo_surface_destroy(s);
+    EXPECT_EQ(seeThrough, 0) << "stage pixels show through, the first in row " << firstRow;
+  }
 }
 
 TEST_F(DINERTest, ClockText) {

@@ -4,17 +4,21 @@
 
 #include "Paint.h"
 #include "Pieces.h"
+#include "clipart/Sheets.h"
 
 namespace clipart {
 
 namespace {
 
+// The backdrop's top and bottom edges: past the stage by the reach of a shake.
+constexpr double kTop = -kShakeReach, kBottom = 600 + kShakeReach;
+
 void wall(cairo_t* cr) {
   // warm tiles with grout, darker toward the top where the hood smokes them
   linear(cr, 0, 0, 0, 470, 0xE9C893, 0xF4DDB0);
-  cairo_rectangle(cr, 0, 0, 700, 470);
+  cairo_rectangle(cr, 0, kTop, 700, 470 - kTop);
   cairo_fill(cr);
-  for (int row = 0; row * 28 < 470; ++row)
+  for (int row = -1; row * 28 < 470; ++row)
     for (int col = 0; col * 28 < 700; ++col) {
       bool alt = (row + col) % 2 == 0;
       cairo_rectangle(cr, col * 28 + 1, row * 28 + 1, 26, 26);
@@ -36,6 +40,15 @@ void wall(cairo_t* cr) {
 }
 
 void hood(cairo_t* cr) {
+  // its flue goes on up past the top of the stage
+  cairo_move_to(cr, 230, kTop - 2);
+  cairo_line_to(cr, 230, 0);
+  cairo_line_to(cr, 470, 0);
+  cairo_line_to(cr, 470, kTop - 2);
+  cairo_close_path(cr);
+  linear(cr, 230, 0, 470, 0, 0x8D949C, 0xC9CFD6);
+  cairo_fill_preserve(cr);
+  stroke(cr, 0x4B5158, 3);
   cairo_move_to(cr, 230, 0);
   cairo_line_to(cr, 470, 0);
   cairo_line_to(cr, 500, 58);
@@ -130,10 +143,10 @@ void beltBase(cairo_t* cr) {
 void booth(cairo_t* cr) {
   // back wall of the dining room, booth backs behind each seat and the counter ledge
   linear(cr, 0, 456, 0, 600, 0x6B2B22, 0x3E1612);
-  cairo_rectangle(cr, 0, 456, 700, 144);
+  cairo_rectangle(cr, 0, 456, 700, kBottom - 456);
   cairo_fill(cr);
   for (int i = 0; i < 14; ++i) {
-    cairo_rectangle(cr, i * 50, 456, 2, 144);
+    cairo_rectangle(cr, i * 50, 456, 2, kBottom - 456);
     source(cr, 0x000000, 0.15);
     cairo_fill(cr);
   }
@@ -149,15 +162,15 @@ void booth(cairo_t* cr) {
       stroke(cr, 0x7A1A14, 2, 0.6);
     }
   }
-  // counter ledge where the plates land
-  cairo_rectangle(cr, 0, 566, 700, 34);
+  // counter ledge where the plates land, its front running on below the stage
+  cairo_rectangle(cr, 0, 566, 700, kBottom - 566);
   linear(cr, 0, 566, 0, 600, 0xF1EEE6, 0xBDB6A8);
   cairo_fill(cr);
   cairo_rectangle(cr, 0, 563, 700, 6);
   linear(cr, 0, 563, 0, 569, 0xFFFFFF, 0x8B939B);
   cairo_fill(cr);
   for (int i = 0; i < 36; ++i) {
-    cairo_rectangle(cr, i * 20, 584, 10, 16);
+    cairo_rectangle(cr, i * 20, 584, 10, kBottom - 584);
     source(cr, 0xC33B30, 0.85);
     cairo_fill(cr);
   }

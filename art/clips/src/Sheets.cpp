@@ -30,7 +30,7 @@ std::vector<Sheet> makeSheets() {
   const int buttons = static_cast<int>(buttonLabels().size()) * 3;
   return {
       // scene
-      {"diner_bg", 1, 700, 600, 0, 0, dinerBg},
+      {"diner_bg", 1, 700, 600 + 2 * kShakeReach, 0, kShakeReach, dinerBg},
       {"props", kPropKinds, 90, 120, 45, 10, prop},
       {"belt", 1, 1000, 72, 0, 0, belt},
       {"grill", 1, 240, 80, 120, 8, grill},

@@ -12,6 +12,10 @@
 
 namespace clipart {
 
+// A punch shakes the diner up and down by less than this many pixels; its backdrop reaches this
+// far above and below the stage, so a shake never shows what lies behind it.
+constexpr int kShakeReach = 25;
+
 // The patrons' face parts are drawn at this size of a head 68 px wide, as a seat shows them.
 constexpr double kFaceScale = 0.85;
 
