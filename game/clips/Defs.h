@@ -19,6 +19,10 @@ void items(rt::Library& lib, const Art& art);
 void patron(rt::Library& lib, const Art& art);
 void screens(rt::Library& lib, const Art& art);
 
+// The critic's face on the end of a round's screen, from parts drawn at its size there (the
+// seat's face, PatronFace_207, at 1.25 times).
+std::shared_ptr<const rt::ClipDef> endOfRoundFace(const Art& art);
+
 // A child made from an unregistered definition (a container the code reads by name).
 std::function<std::shared_ptr<rt::DisplayObject>()> anonymous(
     std::shared_ptr<const rt::ClipDef> def, bool startStopped = false);

@@ -1,31 +1,74 @@
 // A seated patron: a face put together from drawn parts, the order's speech box and the refund
-// label.
+// label; and the critic's face as the end of a round shows it, larger.
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "clipart/Sheets.h"
 #include "clips/Defs.h"
 
 namespace clips::defs {
 
-void patron(rt::Library& lib, const Art& art) {
-  // One frame per variant; the female choices follow the male ones (eyes from 25, hair from 73,
-  // skin from 13), the accessory's frame 1 is none.
-  const struct {
-    const char* cls;
-    const char* sheet;
-  } parts[] = {{"PatronSkin_208", "skin"},
-               {"PatronEyes_211", "eyes"},
-               {"PatronHair_212", "hair"},
-               {"PatronNose_210", "nose"},
-               {"accessories_213", "acc"}};
-  for (const auto& p : parts) {
-    int n = clipart::sheet(p.sheet).frames;
-    ClipBuilder b(p.cls, n);
-    b.sheetFrames(
-        "part", art, p.sheet, [](int f) { return f; },
-        p.cls == std::string("accessories_213") ? 2 : 1, n);
-    lib.define(b.build());
+namespace {
+
+// The looks of the face parts, one frame per variant; the female choices follow the male ones
+// (eyes from 25, hair from 73, skin from 13), the accessory's frame 1 is none.
+const struct FacePart {
+  const char* name;
+  const char* cls;
+  const char* sheet;
+} kFaceParts[] = {{"skin", "PatronSkin_208", "skin"},
+                  {"eyes", "PatronEyes_211", "eyes"},
+                  {"hair", "PatronHair_212", "hair"},
+                  {"nose", "PatronNose_210", "nose"},
+                  {"acc", "accessories_213", "acc"}};
+
+ClipBuilder facePart(const std::string& cls, const Art& art, const std::string& name,
+                     const std::string& sheet) {
+  const int n = clipart::sheet(sheet).frames;
+  ClipBuilder b(cls, n);
+  b.sheetFrames(
+      "part", art, sheet, [](int f) { return f; }, name == "acc" ? 2 : 1, n);
+  return b;
+}
+
+// A face's parts over each other, for parts drawn at `scale` of a head 68 px wide. Their offsets
+// are whole pixels, so the parts of a hovering face land on pixels alike and never shift against
+// each other.
+ClipBuilder face(const std::string& cls, double scale,
+                 const std::function<void(ClipBuilder&, const char* name, double y)>& add) {
+  auto y = [scale](double head) { return std::round(head * scale); };
+  ClipBuilder b(cls, 1);
+  add(b, "skin", 0);
+  add(b, "mouth", y(22));
+  add(b, "nose", y(6));
+  add(b, "eyes", y(-8));
+  add(b, "hair", 0);
+  add(b, "acc", 0);
+  return b;
+}
+
+}  // namespace
+
+std::shared_ptr<const rt::ClipDef> endOfRoundFace(const Art& art) {
+  // Each part waits on its first frame: the end screen picks every look but the mouth's.
+  std::map<std::string, std::function<std::shared_ptr<rt::DisplayObject>()>> parts;
+  for (const FacePart& p : kFaceParts) {
+    const std::string sheet = clipart::kEndFacePrefix + std::string(p.sheet);
+    parts[p.name] =
+        anonymous(share(facePart(std::string("(end ") + p.name + ")", art, p.name, sheet)), true);
   }
+  const std::string mouth = clipart::kEndFacePrefix + std::string("mouth");
+  parts["mouth"] = anonymous(share(facePart("(end mouth)", art, "mouth", mouth)), true);
+  return share(face("(end face)", clipart::kFaceScale * clipart::kEndFaceScale,
+                    [&](ClipBuilder& b, const char* name, double y) {
+                      b.add(name, parts.at(name), {at(1, 0, y)});
+                    }));
+}
+
+void patron(rt::Library& lib, const Art& art) {
+  for (const FacePart& p : kFaceParts) lib.define(facePart(p.cls, art, p.name, p.sheet).build());
   {
     ClipBuilder b("PatronMouth_209", clipart::sheet("mouth").frames);
     b.label(2, "talk_male").label(10, "eat_male").label(51, "smile_male").label(91, "barf_male");
@@ -36,17 +79,15 @@ void patron(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
-    // The parts are drawn at the seat's size. Their offsets are whole pixels, so the parts of a
-    // hovering face land on pixels alike and never shift against each other.
-    auto y = [](double head) { return std::round(head * clipart::kFaceScale); };
-    ClipBuilder b("PatronFace_207", 1);
-    b.addClass("skin", "PatronSkin_208", {at(1, 0, 0)});
-    b.addClass("mouth", "PatronMouth_209", {at(1, 0, y(22))});
-    b.addClass("nose", "PatronNose_210", {at(1, 0, y(6))});
-    b.addClass("eyes", "PatronEyes_211", {at(1, 0, y(-8))});
-    b.addClass("hair", "PatronHair_212", {at(1, 0, 0)});
-    b.addClass("acc", "accessories_213", {at(1, 0, 0)});
-    lib.define(b.build());
+    // The parts are drawn at the seat's size.
+    const std::map<std::string, std::string> classes = {
+        {"skin", "PatronSkin_208"}, {"mouth", "PatronMouth_209"}, {"nose", "PatronNose_210"},
+        {"eyes", "PatronEyes_211"}, {"hair", "PatronHair_212"},   {"acc", "accessories_213"}};
+    lib.define(face("PatronFace_207", clipart::kFaceScale,
+                    [&](ClipBuilder& b, const char* name, double y) {
+                      b.addClass(name, classes.at(name), {at(1, 0, y)});
+                    })
+                   .build());
   }
   {
     ClipBuilder box("(box)", 1);

@@ -127,7 +127,7 @@ void screens(rt::Library& lib, const Art& art) {
     ClipBuilder dev("(device)", 1);
     dev.add("criticName",
             [] { return field(30, 38, 640, 44, 15, 0x1A1A1A, rt::TextAlign::Center, true, true); });
-    dev.addClass("face", "PatronFace_207", {at(1, 111, 162, 1.25)});
+    dev.add("face", anonymous(endOfRoundFace(art)), {at(1, 111, 162)});
     dev.add("rating", anonymous(ratingDef, true), {at(1, 111, 258)});
     dev.add("desc", [] {
       return field(24, 282, 172, 156, 11, 0x3A2A1A, rt::TextAlign::Left, false, true);

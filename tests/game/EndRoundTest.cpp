@@ -4,6 +4,7 @@
 // score submission and the ways out.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -225,6 +226,41 @@ TEST_F(EndRound, VisitorTextsStarsFaceAndMusic) {
     EXPECT_EQ(frame(*s, "face.skin"), 4);
     EXPECT_EQ(frame(*s, "face.acc"), 2);
     EXPECT_FALSE(G::canPause);
+  }
+}
+
+// The bitmap a face part shows (the part's drawn piece holds one).
+std::shared_ptr<rt::Bitmap> partBitmap(const std::shared_ptr<rt::DisplayObject>& o) {
+  if (auto b = std::dynamic_pointer_cast<rt::Bitmap>(o)) return o->visible() ? b : nullptr;
+  auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(o);
+  if (!c || !o->visible()) return nullptr;
+  for (int i = 0; i < c->numChildren(); ++i)
+    if (auto b = partBitmap(c->getChildAt(i))) return b;
+  return nullptr;
+}
+
+// The critic's face is shown at 1.25 times a seat's, from parts drawn at that size: each part is
+// copied 1:1 onto whole pixels, never resampled (which softens it).
+TEST_F(EndRound, TheFaceIsDrawnAtItsSizeOnWholePixels) {
+  auto s = open(review(four()));
+  host->step(3);
+  auto seated = host->runtime().library().create("PatronFace_207");
+  for (const char* part : {"skin", "eyes", "hair", "nose", "acc", "mouth"}) {
+    SCOPED_TRACE(part);
+    // a seat's face shows the critic's accessory from its second frame
+    if (std::string(part) == "acc") seated->child<rt::MovieClip>("acc")->gotoAndStop(2);
+    auto shown = partBitmap(device(*s)->path<rt::DisplayObject>(std::string("face.") + part));
+    auto atSeat = partBitmap(seated->child<rt::DisplayObject>(part));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(atSeat, nullptr);
+    const rt::Matrix m = shown->concatenatedMatrix();
+    EXPECT_TRUE(m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) << "scaled " << m.a << " x " << m.d;
+    EXPECT_EQ(m.tx, std::round(m.tx));
+    EXPECT_EQ(m.ty, std::round(m.ty));
+    ASSERT_TRUE(shown->scrollRect() && atSeat->scrollRect());
+    const rt::Rectangle end = *shown->scrollRect(), seat = *atSeat->scrollRect();
+    EXPECT_NEAR(end.width, seat.width * 1.25, 2);
+    EXPECT_NEAR(end.height, seat.height * 1.25, 2);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "Pieces.h"
 
@@ -10,20 +12,32 @@ namespace clipart {
 
 namespace {
 
-// A face part drawn for a head 68 px wide, at the size a seat shows it: drawn at that size it
-// stays sharp, and the round blits it unscaled instead of resampling it every frame. The
-// registration point stays on whole pixels.
-Sheet seated(Sheet s) {
-  const double ox = std::ceil(s.originX * kFaceScale), oy = std::ceil(s.originY * kFaceScale);
-  s.width = static_cast<int>(ox + std::ceil((s.width - s.originX) * kFaceScale));
-  s.height = static_cast<int>(oy + std::ceil((s.height - s.originY) * kFaceScale));
+// A face part drawn for a head 68 px wide, at `scale` of that: drawn at the size a seat or the end
+// of a round shows it, it stays sharp, and the screen blits it unscaled instead of resampling it
+// every frame. The registration point stays on whole pixels.
+Sheet drawnAt(Sheet s, double scale) {
+  const double ox = std::ceil(s.originX * scale), oy = std::ceil(s.originY * scale);
+  s.width = static_cast<int>(ox + std::ceil((s.width - s.originX) * scale));
+  s.height = static_cast<int>(oy + std::ceil((s.height - s.originY) * scale));
   s.originX = ox;
   s.originY = oy;
-  s.draw = [draw = std::move(s.draw)](cairo_t* cr, int frame) {
-    cairo_scale(cr, kFaceScale, kFaceScale);
+  s.draw = [scale, draw = std::move(s.draw)](cairo_t* cr, int frame) {
+    cairo_scale(cr, scale, scale);
     draw(cr, frame);
   };
   return s;
+}
+
+Sheet seated(Sheet s) {
+  return drawnAt(std::move(s), kFaceScale);
+}
+
+// The critic's face at the end of a round: every look of each part, but only the still mouth
+// (frame 1), which is all that screen shows of it.
+Sheet atEndOfRound(Sheet s) {
+  s.name = kEndFacePrefix + s.name;
+  if (s.name == kEndFacePrefix + std::string("mouth")) s.frames = 1;
+  return drawnAt(std::move(s), kFaceScale * kEndFaceScale);
 }
 
 std::vector<Sheet> makeSheets() {
@@ -71,6 +85,12 @@ std::vector<Sheet> makeSheets() {
       seated({"nose", 12, 40, 40, 20, 20, nose}),
       seated({"acc", 12, 150, 140, 75, 80, accessory}),
       seated({"mouth", 202, 64, 48, 32, 24, mouth}),
+      atEndOfRound({"skin", 18, 116, 128, 58, 64, skin}),
+      atEndOfRound({"eyes", 36, 96, 44, 48, 22, eyes}),
+      atEndOfRound({"hair", 96, 136, 128, 68, 76, hair}),
+      atEndOfRound({"nose", 12, 40, 40, 20, 20, nose}),
+      atEndOfRound({"acc", 12, 150, 140, 75, 80, accessory}),
+      atEndOfRound({"mouth", 202, 64, 48, 32, 24, mouth}),
       {"speech_box", 1, 98, 68, 4, 10, speechBox},
       {"refund_tag", 1, 140, 34, 0, 0, refundTag},
       // screens

@@ -18,6 +18,10 @@ constexpr int kShakeReach = 25;
 
 // The patrons' face parts are drawn at this size of a head 68 px wide, as a seat shows them.
 constexpr double kFaceScale = 0.85;
+// The end of a round shows the critic's face at this size of a seat's, from parts drawn at that
+// size: the sheets of the same names with this prefix ("end_face_eyes", ...).
+constexpr double kEndFaceScale = 1.25;
+constexpr const char* kEndFacePrefix = "end_face_";
 
 struct Sheet {
   std::string name;
