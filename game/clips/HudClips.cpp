@@ -27,10 +27,16 @@ std::vector<rt::Keyframe> popIn(int first, int last) {
           at(last, 0, -30, 0.85, 0, 0)};
 }
 
-std::shared_ptr<rt::DisplayObject> dim(double alpha) {
+// The washes over the whole display (the pause's dimming, an overcharge's red) reach as far past
+// the stage as the backdrop: a pause or an overcharge can come in the middle of a shake.
+constexpr double kReach = clipart::kShakeReach;
+
+std::shared_ptr<rt::DisplayObject> wash(uint32_t colour, double alpha) {
   return std::make_shared<rt::Shape>(
-      [alpha](cairo_t* cr) { clipart::fillRect(cr, 0, 0, 700, 600, 0x000000, alpha); },
-      rt::Rectangle(0, 0, 700, 600));
+      [colour, alpha](cairo_t* cr) {
+        clipart::fillRect(cr, 0, -kReach, 700, 600 + 2 * kReach, colour, alpha);
+      },
+      rt::Rectangle(0, -kReach, 700, 600 + 2 * kReach));
 }
 
 // A clip that serves as a button: one drawn face; the clip takes the presses as a whole.
@@ -155,19 +161,9 @@ void hud(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
-    // The red wash reaches as far past the stage as the backdrop, for a shake under it.
-    constexpr double kReach = clipart::kShakeReach;
     ClipBuilder b("screenRed_181", 2);
     b.add(
-        "red",
-        [] {
-          return std::make_shared<rt::Shape>(
-              [](cairo_t* cr) {
-                clipart::fillRect(cr, 0, -kReach, 700, 600 + 2 * kReach, 0xE01A0A);
-              },
-              rt::Rectangle(0, -kReach, 700, 600 + 2 * kReach));
-        },
-        {}, 2, 2);
+        "red", [] { return wash(0xE01A0A, 1); }, {}, 2, 2);
     lib.define(b.build());
   }
   {
@@ -237,7 +233,7 @@ void hud(rt::Library& lib, const Art& art) {
   auto feedbackDef = share(feedback);
 
   ClipBuilder paused("(paused)", 1);
-  paused.add("dim", [] { return dim(0.55); });
+  paused.add("dim", [] { return wash(0x000000, 0.55); });
   paused.add("panel", [art] { return art.piece("pause_panel"); }, {at(1, 185, 84)});
   paused.add("btn_p1", clipButton(art, 2), {at(1, 248, 170)});
   paused.add("btn_p2", clipButton(art, 3), {at(1, 248, 250)});

@@ -213,7 +213,8 @@ TEST_F(DINERTest, ShakePlaysPropsByChanceAndSettles) {
 }
 
 // The shake moves the whole display, backdrop and all: at the largest offset a full-power punch
-// every frame can reach, up or down, the backdrop still covers the stage with opaque pixels.
+// every frame can reach, up or down, the backdrop still covers the stage with opaque pixels, and
+// the washes over the display still cover it.
 TEST_F(DINERTest, TheBackdropCoversTheStageAtTheLargestShake) {
   host->step(2);
   auto belt = std::make_shared<entities::Conveyor>();
@@ -230,10 +231,14 @@ TEST_F(DINERTest, TheBackdropCoversTheStageAtTheLargestShake) {
       if (std::fabs(clip().y()) > std::fabs(extreme)) extreme = clip().y();
     }
     EXPECT_GT(std::fabs(extreme), 20);  // the draws pushed it all the way
-    const rt::Rectangle b = base->getBounds(&host->runtime().stage());
-    EXPECT_TRUE(b.x <= 0 && b.y <= 0 && b.x + b.width >= 700 && b.y + b.height >= 600)
-        << "the backdrop spans " << b.x << ", " << b.y << ", " << b.width << " x " << b.height
-        << " with the display at y " << clip().y();
+    // so do the washes over it: the pause's dimming and an overcharge's red
+    at("screenRed")->gotoAndStop(2);
+    for (const char* path : {"bg.base", "paused.dim", "screenRed.red"}) {
+      const rt::Rectangle b = at<rt::DisplayObject>(path)->getBounds(&host->runtime().stage());
+      EXPECT_TRUE(b.x <= 0 && b.y <= 0 && b.x + b.width >= 700 && b.y + b.height >= 600)
+          << path << " spans " << b.x << ", " << b.y << ", " << b.width << " x " << b.height
+          << " with the display at y " << clip().y();
+    }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
     cairo_t* cr = cairo_create(s);
     compositor.render(*base, cr, base->concatenatedMatrix());
