@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "rt/core.h"
@@ -42,12 +43,16 @@ cairo_surface_t* toArgb32(cairo_surface_t* s) {
 
 }  // namespace
 
+uint64_t BitmapData::nextVersion() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillARGB)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), transparent_(transparent) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (!transparent_) fillARGB |= 0xFF000000u;
   if ((fillARGB >> 24) != 0) fillRect({0, 0, double(width_), double(height_)}, fillARGB);
-  version_ = 0;
 }
 
 BitmapData::BitmapData(cairo_surface_t* surface) {
@@ -87,7 +92,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, bool) {
     local.render(source, cr, view);
   }
   cairo_destroy(cr);
-  ++version_;
+  markDirty();
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, bool smoothing) {
@@ -102,7 +107,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, bool smoot
                            smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_destroy(cr);
-  ++version_;
+  markDirty();
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
@@ -116,7 +121,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
                   std::floor(r.y + r.height) - std::floor(r.y));
   cairo_fill(cr);
   cairo_destroy(cr);
-  ++version_;
+  markDirty();
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
@@ -135,7 +140,7 @@ void BitmapData::dispose() {
   if (surface_) cairo_surface_destroy(surface_);
   surface_ = nullptr;
   width_ = height_ = 0;
-  ++version_;
+  markDirty();
 }
 
 Rectangle Bitmap::localBounds() const {

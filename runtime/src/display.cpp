@@ -59,6 +59,28 @@ Rectangle transformRect(const Matrix& m, const Rectangle& r) {
   return {l, t, rr - l, b - t};
 }
 
+// Whether painting `from` paints `target`: through children, button states and masks.
+bool reaches(const DisplayObject* from, const DisplayObject* target) {
+  if (!from) return false;
+  if (from == target) return true;
+  if (reaches(from->mask().get(), target)) return true;
+  if (auto* c = dynamic_cast<const DisplayObjectContainer*>(from)) {
+    for (const auto& ch : c->children())
+      if (reaches(ch.get(), target)) return true;
+  } else if (auto* b = dynamic_cast<const SimpleButton*>(from)) {
+    for (const auto* s : {&b->upState, &b->overState, &b->downState, &b->hitTestState})
+      if (reaches(s->get(), target)) return true;
+  }
+  return false;
+}
+
+// Whether `o` is, or is inside, an object that masks another.
+bool withinMask(const DisplayObject* o) {
+  for (; o; o = o->parent())
+    if (o->isMask()) return true;
+  return false;
+}
+
 }  // namespace
 
 // --- DisplayObject ---
@@ -105,6 +127,10 @@ void DisplayObject::setColorTransform(const ColorTransform& ct) {
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+  // Painting the object paints its mask: a mask that holds the object, itself or through other
+  // masks, would be painted without end.
+  if (m && reaches(m.get(), this))
+    throw ArgumentError("A mask cannot contain the object it masks.", 2150);
   if (mask_ && mask_->maskedBy_ == this) mask_->maskedBy_ = nullptr;
   mask_ = std::move(m);
   if (mask_) {
@@ -176,6 +202,9 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(
   if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
       asContainer && asContainer->contains(this))
     throw ArgumentError("An object cannot be added as a child of one of its own children.", 2150);
+  // Nor inside a mask it holds: only an object within a mask can close that loop.
+  if (withinMask(this) && reaches(child.get(), this))
+    throw ArgumentError("An object cannot be added inside a mask that it holds.", 2150);
   if (child->parent_ == this) {
     // Already here: only its place changes (added again = moved to the top).
     auto it = std::find(children_.begin(), children_.end(), child);

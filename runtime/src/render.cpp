@@ -96,6 +96,28 @@ bool degenerate(const Matrix& m) {
            std::abs(det) > 1e-12);
 }
 
+// A picture squashed below what 16.16 fixed point can map back (a scale under about 3e-5 on one
+// axis) covers a sliver of a pixel at most: it paints nothing, as a zero scale does. Handed to
+// cairo it would fail and leave the target in an error state.
+bool sliver(const Matrix& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  const double limit = 32767 * std::abs(det);
+  return !(std::abs(m.a) < limit && std::abs(m.b) < limit && std::abs(m.c) < limit &&
+           std::abs(m.d) < limit);
+}
+
+// Matrices are painted at a fixed precision, finer than any sampler resolves (pixman maps
+// pixels in 16.16 fixed point), so that the record of a leaf changes only when its pixels can:
+// a position that halves towards 0 for a thousand frames is still after a few.
+Matrix quantised(const Matrix& m) {
+  auto q = [](double v, double unit) {
+    return std::abs(v) < 1e15 ? std::nearbyint(v * unit) / unit : v;
+  };
+  constexpr double kLinear = 1 << 24, kMove = 1 << 16;
+  return {q(m.a, kLinear), q(m.b, kLinear), q(m.c, kLinear),
+          q(m.d, kLinear), q(m.tx, kMove),  q(m.ty, kMove)};
+}
+
 // Axis-aligned integer device rectangle.
 struct IRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -458,10 +480,19 @@ struct Compositor::Impl {
     scratch.push_back({made, format, w, h, true, frame});
     return made;
   }
-  // Scratch entries are found again by surface: the vector may have grown meanwhile.
-  void releaseScratch(cairo_surface_t* s) {
-    for (auto& e : scratch)
-      if (e.surface == s) e.inUse = false;
+  // Scratch entries are found again by surface: the vector may have grown meanwhile. One that
+  // met an error is dropped, never handed out again.
+  void releaseScratch(cairo_surface_t* s, bool sound = true) {
+    for (auto it = scratch.begin(); it != scratch.end(); ++it) {
+      if (it->surface != s) continue;
+      if (sound && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        it->inUse = false;
+      } else {
+        cairo_surface_destroy(s);
+        scratch.erase(it);
+      }
+      return;
+    }
   }
 
   // ---- the tree walk ----
@@ -477,6 +508,9 @@ struct Compositor::Impl {
     Box clip;
     bool exact = true;
     const std::vector<IRect>* only = nullptr;
+    // From the render's device space to this surface's pixels: a layer's surface starts at the
+    // layer's corner.
+    Matrix place;
     IRect clipPixels() const {
       return clip.empty() ? IRect{} : outerPixels(clip.x0, clip.y0, clip.x1, clip.y1);
     }
@@ -493,7 +527,8 @@ struct Compositor::Impl {
             pixmanImage(s),
             Box{double(clip.x0), double(clip.y0), double(clip.x1), double(clip.y1)},
             exact,
-            only};
+            only,
+            Matrix()};
   }
 
   static bool touches(const std::vector<IRect>& boxes, const IRect& box) {
@@ -523,7 +558,7 @@ struct Compositor::Impl {
   void drawObject(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
                   const Canvas& cv) {
     if (!o.visible() || o.isMask()) return;
-    const Matrix m = mul(o.matrix(), parentM);
+    const Matrix m = quantised(mul(o.matrix(), parentM));
     if (degenerate(m)) return;
     // Repainting only what changed: a leaf away from every changed box keeps its pixels. (Its
     // part inside the clip is what its record measured.)
@@ -548,6 +583,7 @@ struct Compositor::Impl {
         }
         cairo_save(cv.cr);
         cairo_identity_matrix(cv.cr);
+        clipToCanvas(cv);
         cairo_rectangle(cv.cr, clip.x, clip.y, clip.width, clip.height);
         cairo_clip(cv.cr);
         drawClipped(o, m, ct, inner);
@@ -630,11 +666,21 @@ struct Compositor::Impl {
       return;
     }
     cairo_save(cv.cr);
+    clipToCanvas(cv);
     setMatrix(cv.cr, m);
     cairo_rectangle(cv.cr, 0, 0, sr->width, sr->height);
     cairo_clip(cv.cr);
     paintBody(o, inner, ct, within, nullptr);
     cairo_restore(cv.cr);
+  }
+
+  // Hands cairo the clip an exact canvas keeps to itself, before a turned clip goes inside it.
+  static void clipToCanvas(const Canvas& cv) {
+    if (!cv.exact) return;  // cairo holds it already
+    cairo_identity_matrix(cv.cr);
+    cairo_rectangle(cv.cr, cv.clip.x0, cv.clip.y0, cv.clip.x1 - cv.clip.x0,
+                    cv.clip.y1 - cv.clip.y0);
+    cairo_clip(cv.cr);
   }
 
   static bool integral(const Rectangle& r) {
@@ -659,8 +705,11 @@ struct Compositor::Impl {
 
   // ---- groups: masks, and colour transforms or alpha on containers ----
 
-  // Device bounds of what `o` paints (its own visibility aside) under matrix `m`.
-  Box bounds(const DisplayObject& o, const Matrix& m) const {
+  // Device bounds of what `o` paints (its own visibility aside) under matrix `m`, on a surface
+  // placed at `place` from the render's device space (a layer's surface has its own origin).
+  // A mask's own mask plays no part in its cover (`masked` false).
+  Box bounds(const DisplayObject& o, const Matrix& m, const Matrix& place,
+             bool masked = true) const {
     Box b;
     if (const auto& sr = o.scrollRect()) {
       b.addRect({0, 0, sr->width, sr->height}, m);
@@ -668,14 +717,15 @@ struct Compositor::Impl {
     }
     if (auto* c = as<DisplayObjectContainer>(o)) {
       for (const auto& ch : c->children())
-        if (ch->visible() && !ch->isMask()) b.add(bounds(*ch, mul(ch->matrix(), m)));
+        if (ch->visible() && !ch->isMask()) b.add(bounds(*ch, mul(ch->matrix(), m), place));
     } else if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& s = btn->currentState(); s && s->visible())
-        b.add(bounds(*s, mul(s->matrix(), m)));
+        b.add(bounds(*s, mul(s->matrix(), m), place));
     } else {
       b.addRect(o.localBounds(), m);
     }
-    if (o.mask()) b = b.intersect(bounds(*o.mask(), maskMatrix(*o.mask())));
+    if (o.mask() && masked)
+      b = b.intersect(bounds(*o.mask(), mul(maskMatrix(*o.mask()), place), place, false));
     return b;
   }
 
@@ -688,7 +738,7 @@ struct Compositor::Impl {
         if (const auto& sr = p->parent()->scrollRect()) m = mul(m, translation(-sr->x, -sr->y));
       }
     }
-    return mul(m, rootView);
+    return quantised(mul(m, rootView));
   }
 
   // A layer's composed pixels, kept while what decides them holds: the dish being eaten, for one,
@@ -724,7 +774,7 @@ struct Compositor::Impl {
 
   void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                  const Canvas& cv) {
-    const IRect r = bounds(o, m).pixels().intersect(cv.clipPixels());
+    const IRect r = bounds(o, m, cv.place).pixels().intersect(cv.clipPixels());
     if (r.empty()) return;
     // A layer lands only inside its bounds.
     if (cv.only && !touches(*cv.only, r)) return;
@@ -751,7 +801,9 @@ struct Compositor::Impl {
     };
     cairo_t* gcr = cairo_create(group);
     const Matrix shift = translation(-r.x0, -r.y0);
-    drawClipped(o, mul(m, shift), kNoTint, canvasOn(gcr, {0, 0, w, h}, true, nullptr));
+    Canvas inner = canvasOn(gcr, {0, 0, w, h}, true, nullptr);
+    inner.place = mul(cv.place, shift);
+    drawClipped(o, mul(m, shift), kNoTint, inner);
     if (mask) {
       cairo_surface_t* cover = acquire(CAIRO_FORMAT_A8, w, h);
       if (!cover) {
@@ -761,8 +813,9 @@ struct Compositor::Impl {
       }
       cairo_t* mcr = cairo_create(cover);
       // The mask's own visibility and colour do not matter: only its shape does.
-      drawClipped(*mask, mul(maskMatrix(*mask), shift), kNoTint,
-                  canvasOn(mcr, {0, 0, w, h}, true, nullptr));
+      Canvas onCover = canvasOn(mcr, {0, 0, w, h}, true, nullptr);
+      onCover.place = inner.place;
+      drawClipped(*mask, mul(maskMatrix(*mask), inner.place), kNoTint, onCover);
       ok(mcr, "drawing a mask");
       cairo_destroy(mcr);
       cairo_surface_flush(group);
@@ -819,7 +872,8 @@ struct Compositor::Impl {
   // alpha shows nothing.
   pixman_image_t* alphaMasks[256] = {};
   bool alphaMask(double alpha, pixman_image_t*& mask) {
-    const auto a = static_cast<uint8_t>(std::lround(clamp01(alpha) * 255));
+    // As cairo takes an alpha: to 16 bits, then their top 8.
+    const auto a = static_cast<uint8_t>(static_cast<uint32_t>(clamp01(alpha) * 65535 + 0.5) >> 8);
     mask = nullptr;
     if (a == 0) return false;
     if (a == 255) return true;
@@ -835,6 +889,7 @@ struct Compositor::Impl {
   // pixels) onto the canvas, within its clip and, when given, its changed boxes.
   void blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
             bool copy = false) {
+    if (sliver(m)) return;
     const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
     pixman_image_t* image = cv.exact && cv.image ? pixmanImage(s) : nullptr;
     if (image) {
@@ -865,7 +920,9 @@ struct Compositor::Impl {
       box = {ox, oy, ox + sw, oy + sh};
     } else {
       Box b;
-      b.addRect({0, 0, double(sw), double(sh)}, m);
+      // A smoothed picture fades out over half a texel beyond its edge.
+      const double fade = smooth ? 0.5 : 0;
+      b.addRect({-fade, -fade, sw + 2 * fade, sh + 2 * fade}, m);
       box = b.pixels();
       ox = box.x0, oy = box.y0;
       const double det = m.a * m.d - m.b * m.c;
@@ -914,10 +971,37 @@ struct Compositor::Impl {
     return true;
   }
 
-  // The same through cairo, under the canvas's clip and changed boxes.
+  // The same through cairo. On an exact canvas cairo paints the picture whole into a surface of
+  // its own, which pixman then blits like any other: a repaint of a few boxes then shows exactly
+  // what a whole one does, where cairo under those boxes as a clip would sample otherwise.
   void cairoBlit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
                  bool copy) {
     const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+    if (cv.exact && cv.image) {
+      Box b;
+      b.addRect({-0.5, -0.5, sw + 1.0, sh + 1.0}, m);
+      const IRect area = b.pixels().intersect(cv.clipPixels());
+      if (area.empty()) return;
+      const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+      cairo_surface_t* picture = acquire(CAIRO_FORMAT_ARGB32, w, h);
+      if (!picture) return;
+      cairo_t* cr = cairo_create(picture);
+      setMatrix(cr, mul(m, translation(-area.x0, -area.y0)));
+      cairo_set_source_surface(cr, s, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr),
+                               smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      const bool drawn = ok(cr, "painting a picture");
+      cairo_destroy(cr);
+      pixman_image_t* image = drawn ? pixmanImage(picture) : nullptr;
+      if (image) {
+        cairo_surface_flush(picture);
+        // Blended, not copied: the surface holds the fading margin round the picture too.
+        pixmanBlit(cv, image, 0, 0, w, h, translation(area.x0, area.y0), false, alpha, false);
+      }
+      releaseScratch(picture, drawn);
+      return;
+    }
     {
       cairo_t* cr = cv.cr;
       cairo_save(cr);
@@ -983,9 +1067,10 @@ struct Compositor::Impl {
     const IRect full{0, 0, data->width(), data->height()};
     IRect crop = full;
     if (window) {
-      crop = IRect{static_cast<int>(window->x), static_cast<int>(window->y),
-                   static_cast<int>(window->x + window->width),
-                   static_cast<int>(window->y + window->height)}
+      // Clamped before the cast: the window may lie anywhere.
+      auto px = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+      crop = IRect{px(window->x), px(window->y), px(window->x + window->width),
+                   px(window->y + window->height)}
                  .intersect(full);
       if (crop.empty()) return;
     }
@@ -1144,8 +1229,8 @@ struct Compositor::Impl {
       // One pixel of margin keeps antialiased edges whole.
       const double pad = text ? 0 : 1 / scale;
       const double ox = lb.x - pad, oy = lb.y - pad;
-      const int w = std::min(4096, static_cast<int>(std::ceil((lb.width + 2 * pad) * scale)));
-      const int h = std::min(4096, static_cast<int>(std::ceil((lb.height + 2 * pad) * scale)));
+      const int w = static_cast<int>(std::ceil(std::min((lb.width + 2 * pad) * scale, 4096.0)));
+      const int h = static_cast<int>(std::ceil(std::min((lb.height + 2 * pad) * scale, 4096.0)));
       r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 1), std::max(h, 1));
       if (!ok(r->surface, "rasterising")) {
         release(*r);
@@ -1286,7 +1371,7 @@ struct Compositor::Impl {
   void collect(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
                Context ctx) {
     if (!o.visible() || o.isMask()) return;
-    const Matrix m = mul(o.matrix(), parentM);
+    const Matrix m = quantised(mul(o.matrix(), parentM));
     if (degenerate(m)) return;
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
@@ -1307,11 +1392,11 @@ struct Compositor::Impl {
     }
     if (o.mask() || tinted) {
       // A layer: what it shows depends on all of its content, its mask and its colour.
-      Box area = bounds(o, m);
+      Box area = bounds(o, m, Matrix());
       ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area.pixels());
       if (const auto& mask = o.mask()) {
         ctx.state = mix(ctx.state, maskDigest(*mask));
-        ctx.clip = ctx.clip.intersect(bounds(*mask, maskMatrix(*mask)).pixels());
+        ctx.clip = ctx.clip.intersect(bounds(*mask, maskMatrix(*mask), Matrix(), false).pixels());
       }
       ++groupDepth;
       const size_t mark = leaves.size();
@@ -1556,10 +1641,30 @@ struct Compositor::Impl {
 
   const std::vector<PixelRect>& renderChanges(const Stage& stage, const DisplayObject* overlay,
                                               cairo_surface_t* target, const Matrix& view) {
-    const auto& rects = repaintChanges(stage, overlay, target, view);
+    repaintChanges(stage, overlay, target, view);
     // The digests hold for this frame only: other renders paint their layers afresh.
     layerDigests.clear();
-    return rects;
+    // A context that met an error paints nothing ever after: it is reported and dropped, and the
+    // next frame, on fresh ones, is painted whole.
+    Retained& rt = retained;
+    const bool targetSound = !rt.cr || ok(rt.cr, "painting the frame");
+    const bool frameSound = !rt.frameCr || ok(rt.frameCr, "painting the frame");
+    if (!targetSound || !frameSound || (rt.target && !ok(rt.target, "painting the frame"))) {
+      dropRetained();
+      rt.rects.assign(1, PixelRect{0, 0, cairo_image_surface_get_width(target),
+                                   cairo_image_surface_get_height(target)});
+    }
+    return rt.rects;
+  }
+
+  void dropRetained() {
+    Retained& rt = retained;
+    if (rt.frameCr) cairo_destroy(rt.frameCr);
+    if (rt.frame) cairo_surface_destroy(rt.frame);
+    if (rt.cr) cairo_destroy(rt.cr);
+    if (rt.target) cairo_surface_destroy(rt.target);
+    rt.frameCr = rt.cr = nullptr;
+    rt.frame = rt.target = nullptr;
   }
 
   const std::vector<PixelRect>& repaintChanges(const Stage& stage, const DisplayObject* overlay,
@@ -1623,6 +1728,17 @@ struct Compositor::Impl {
       if (rt.frame) cairo_surface_destroy(rt.frame);
       rt.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
       rt.frameCr = cairo_create(rt.frame);
+      if (!ok(rt.frameCr, "making a frame")) {
+        // Painted whole instead, straight into the target.
+        cairo_destroy(rt.frameCr);
+        cairo_surface_destroy(rt.frame);
+        rt.frameCr = nullptr;
+        rt.frame = nullptr;
+        paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, nullptr), view);
+        cairo_surface_flush(target);
+        rt.rects.assign(1, PixelRect{0, 0, w, h});
+        return rt.rects;
+      }
     }
     paintFrame(stage, overlay, canvasOn(rt.frameCr, bounds, true, &rt.region), view);
     cairo_surface_flush(rt.frame);

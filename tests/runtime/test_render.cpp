@@ -663,3 +663,137 @@ TEST(RenderGolden, SceneWithEveryKindOfPaint) {
 }
 
 }  // namespace
+
+// A mask inside a layer (a tinted container composed on a surface of its own) sits where it sits
+// on the stage, not shifted by the layer's corner: the food in a flashing dish stays in view.
+TEST_F(Render, AMaskInsideALayerCoversWhereItIsOnTheStage) {
+  auto layer = std::make_shared<Sprite>();
+  layer->setX(20);
+  layer->setY(20);
+  layer->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 255, 0));  // a blue flash
+  auto food = std::make_shared<Sprite>();
+  food->setX(10);
+  food->setY(10);
+  food->addChild(bitmap(solid(12, 12, kRed)));
+  auto cover = bitmap(solid(8, 8, kBlack), 2, 2);
+  food->addChild(cover);
+  food->setMask(cover);
+  layer->addChild(bitmap(solid(4, 4, kGreen)));  // a second leaf makes the container a layer
+  layer->addChild(food);
+  stage->addChild(layer);
+  draw();
+  EXPECT_EQ(frame.at(36, 36), 0xFFFF00FFu);  // red under the flash, inside the mask
+  EXPECT_EQ(frame.at(31, 31), kWhite);       // the food outside the mask
+}
+
+// A turned window inside an upright one (a window or a rectangular mask) shows only where both
+// let it through.
+TEST_F(Render, ATurnedWindowStaysInsideTheUprightClipAroundIt) {
+  for (const bool byMask : {false, true}) {
+    SCOPED_TRACE(byMask ? "rectangular mask" : "window");
+    stage->removeChildren();
+    auto outer = std::make_shared<Sprite>();
+    outer->setX(10);
+    outer->setY(10);
+    auto turned = std::make_shared<Sprite>();
+    turned->setRotation(45);
+    turned->setScrollRect(Rectangle(0, 0, 30, 30));
+    turned->addChild(bitmap(solid(40, 40, kRed)));
+    outer->addChild(turned);
+    if (byMask) {
+      auto cover = std::make_shared<Shape>(
+          [](cairo_t* cr) {
+            cairo_rectangle(cr, 0, 0, 20, 20);
+            cairo_fill(cr);
+          },
+          Rectangle(0, 0, 20, 20));
+      cover->opaqueFill = true;
+      cover->setX(10);
+      cover->setY(10);
+      stage->addChild(cover);
+      outer->setMask(cover);
+    } else {
+      outer->setScrollRect(Rectangle(0, 0, 20, 20));
+    }
+    stage->addChild(outer);
+    draw();
+    EXPECT_EQ(frame.at(15, 20), kRed);
+    EXPECT_EQ(frame.at(12, 35), kWhite);  // inside the turned window, below the upright one
+    EXPECT_EQ(frame.at(10, 45), kWhite);
+  }
+}
+
+// A mask that holds, through children or other masks, the object it would mask is refused with
+// the runtime's error, as an object added inside itself is; nothing changes.
+TEST(Masks, ALoopOfMasksIsRefused) {
+  auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(a);
+  EXPECT_THROW(a->setMask(a), ArgumentError);
+  EXPECT_THROW(a->setMask(holder), ArgumentError);  // the mask contains the object
+  a->setMask(b);
+  EXPECT_THROW(b->setMask(a), ArgumentError);  // two masks holding each other
+  EXPECT_THROW(b->addChild(holder), ArgumentError);
+  auto c = std::make_shared<Sprite>();
+  b->setMask(c);
+  EXPECT_THROW(c->setMask(a), ArgumentError);  // a longer loop
+  EXPECT_EQ(a->mask(), b);
+  EXPECT_EQ(b->mask(), c);
+  EXPECT_EQ(c->mask(), nullptr);
+  EXPECT_EQ(b->numChildren(), 0);
+  // A mask inside the object it masks is no loop.
+  auto inner = std::make_shared<Sprite>();
+  holder->addChild(inner);
+  holder->setMask(inner);
+  EXPECT_EQ(holder->mask(), inner);
+}
+
+// Faint and magnified pictures paint as cairo paints them: an alpha below half a level is
+// nothing, and a smoothed picture fades out over half a texel beyond its edge.
+TEST_F(Render, FaintAlphaAndMagnifiedEdgesAsCairoPaintsThem) {
+  auto faint = bitmap(solid(8, 8, kRed), 2, 2);
+  faint->setAlpha(0.0019);
+  stage->addChild(faint);
+  auto big = std::make_shared<Bitmap>(solid(2, 2, kBlue), PixelSnapping::Never, true);
+  big->setX(20.25);
+  big->setY(20.25);
+  big->setScaleX(10);
+  big->setScaleY(10);
+  big->setRotation(0.001);  // through a transform, not a copy
+  stage->addChild(big);
+  draw();
+  EXPECT_EQ(frame.at(5, 5), kWhite);
+  EXPECT_EQ(frame.at(30, 30), kBlue);
+  EXPECT_LT(frame.red(42, 30), 200) << "the fade goes past the box a blit of 1 pixel margin had";
+  EXPECT_EQ(frame.at(47, 30), kWhite);
+}
+
+// A picture squashed below what pixman can map leaves the target working: later frames paint,
+// nothing is logged.
+TEST(RenderErrors, ASliverPaintsNothingAndLeavesTheTargetWorking) {
+  Runtime runtime(std::make_shared<ManualClock>());
+  runtime.install();
+  Stage stage(32, 32);
+  stage.color = 0xFFFFFF;
+  auto window = std::make_shared<Sprite>();
+  window->setRotation(30);
+  window->setScrollRect(Rectangle(0, 0, 40, 40));
+  stage.addChild(window);
+  for (DisplayObjectContainer* holder : {static_cast<DisplayObjectContainer*>(&stage),
+                                         static_cast<DisplayObjectContainer*>(window.get())}) {
+    auto sliver = std::make_shared<Bitmap>(solid(20, 20, kRed), PixelSnapping::Never, true);
+    sliver->setX(3.5);
+    sliver->setScaleY(2e-5);
+    holder->addChild(sliver);
+  }
+  auto dot = bitmap(solid(4, 4, kGreen), 20, 20);
+  stage.addChild(dot);
+  Compositor compositor;
+  Frame frame(32, 32);
+  for (int step = 0; step < 3; ++step) {
+    dot->setX(20 + step);
+    compositor.renderStageChanges(stage, nullptr, frame.surface);
+    EXPECT_EQ(frame.at(22 + step, 22), kGreen) << step;
+  }
+  EXPECT_TRUE(runtime.log().lines().empty()) << runtime.log().lines()[0];
+}

@@ -433,3 +433,45 @@ TEST(Repaint, AKeptLayerIsRecomposedWhenAnythingInItChanges) {
     }
   }
 }
+
+// Pixels are told apart by a version no other pixels ever had: new ones made where freed ones
+// were are new.
+TEST(Repaint, NewPixelsWhereOldOnesWereFreedAreRepainted) {
+  Scene scene;
+  auto picture = bitmap(10, 10, 0xFFFF0000, 40, 60);
+  scene.stage->addChild(picture);
+  Compositor compositor;
+  Surface target;
+  for (int round = 0; round < 20; ++round) {
+    compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+    const uint64_t was = picture->bitmapData()->version();
+    picture->setBitmapData(nullptr);
+    picture->setBitmapData(
+        std::make_shared<BitmapData>(10, 10, true, round % 2 ? 0xFFFF0000 : 0xFF0000FF));
+    EXPECT_NE(picture->bitmapData()->version(), was);
+    compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+    ASSERT_EQ(pixels(target.s), whole(scene)) << round;
+  }
+}
+
+// A move too small to change a pixel is no change: a position halving towards 0 stops being
+// repainted once what the painter sees of it holds still.
+TEST(Repaint, AMoveBelowWhatThePainterResolvesRepaintsNothing) {
+  Scene scene;
+  auto shaken = std::make_shared<Sprite>();
+  shaken->addChild(disc(5, 60, 60));
+  shaken->addChild(bitmap(6, 6, 0xFF0000FF, 70, 55));
+  scene.stage->addChild(shaken);
+  Compositor compositor;
+  Surface target;
+  double y = 3;
+  int lastRepaint = 0;
+  for (int frame = 1; frame <= 80; ++frame) {
+    shaken->setY(y);
+    if (!compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s).empty())
+      lastRepaint = frame;
+    ASSERT_EQ(pixels(target.s), whole(scene)) << frame;
+    y /= 2;
+  }
+  EXPECT_LT(lastRepaint, 30);
+}

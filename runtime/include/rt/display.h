@@ -231,14 +231,17 @@ class BitmapData {
   void fillRect(const Rectangle& r, uint32_t argb);
   uint32_t getPixel32(int x, int y) const;
   void dispose();
+  // Which pixels these are: a new value from one counter for the whole process at every change,
+  // so no two sets of pixels ever share one, even at the same address.
   uint64_t version() const { return version_; }
-  void markDirty() { ++version_; }
+  void markDirty() { version_ = nextVersion(); }
 
  private:
   cairo_surface_t* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
-  uint64_t version_ = 0;
+  static uint64_t nextVersion();
+  uint64_t version_ = nextVersion();
 };
 
 enum class PixelSnapping { Never, Always, Auto };
