@@ -30,6 +30,7 @@ std::shared_ptr<SdlMixerBackend> SdlMixerBackend::open(int mixerChannels, std::s
       std::shared_ptr<SdlMixerBackend>(new SdlMixerBackend(n, frequency, format, channels));
   g_backend = backend.get();
   Mix_ChannelFinished(&SdlMixerBackend::onChannelFinished);
+  if (backend->limiter_) Mix_SetPostMix(&SdlMixerBackend::postMix, backend.get());
   return backend;
 }
 
@@ -41,10 +42,15 @@ SdlMixerBackend::SdlMixerBackend(int channels, int frequency, uint16_t format, i
       generation_(new std::atomic<uint32_t>[static_cast<size_t>(channels)]),
       peaks_(new Peak[static_cast<size_t>(channels)]) {
   for (int i = 0; i < channels; ++i) generation_[static_cast<size_t>(i)] = 0;
+  if (format_ == AUDIO_S16SYS) {
+    limiter_ = std::make_unique<MixLimiter>(frequency, outChannels);
+    headroom_ = MixLimiter::kHeadroom;
+  }
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_ChannelFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);
   g_backend = nullptr;
   Mix_HaltChannel(-1);
   for (int i = 0; i < channelCount(); ++i) release(i);
@@ -71,6 +77,12 @@ void SdlMixerBackend::peakEffect(int channel, void* stream, int len, void* udata
   auto& p = self->peaks_[static_cast<size_t>(channel)];
   p.left = static_cast<float>(l / 32768.0);
   p.right = static_cast<float>(r / 32768.0);
+}
+
+void SdlMixerBackend::postMix(void* udata, Uint8* stream, int len) {
+  auto* self = static_cast<SdlMixerBackend*>(udata);
+  self->limiter_->process(reinterpret_cast<int16_t*>(stream),
+                          static_cast<size_t>(len) / sizeof(int16_t));
 }
 
 std::shared_ptr<const std::vector<uint8_t>> SdlMixerBackend::converted(
@@ -121,8 +133,8 @@ void SdlMixerBackend::release(int channel) {
 }
 
 void SdlMixerBackend::applyVolume(int channel) {
-  const double v = voices_[static_cast<size_t>(channel)].volume * global_;
-  Mix_Volume(channel, static_cast<int>(std::clamp(std::lround(128 * v), 0L, 128L)));
+  const double v = std::clamp(voices_[static_cast<size_t>(channel)].volume * global_, 0.0, 1.0);
+  Mix_Volume(channel, static_cast<int>(std::lround(128 * v * headroom_)));
 }
 
 AudioBackend::Handle SdlMixerBackend::start(const std::shared_ptr<const SoundAsset>& asset,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MixLimiter.h"
 #include "rt/sound.h"
 
 namespace rt {
@@ -54,6 +55,7 @@ class SdlMixerBackend : public AudioBackend {
   SdlMixerBackend(int channels, int frequency, uint16_t format, int outChannels);
   static void onChannelFinished(int channel);
   static void peakEffect(int channel, void* stream, int len, void* udata);
+  static void postMix(void* udata, Uint8* stream, int len);
   // The asset in the device's format, converted once.
   std::shared_ptr<const std::vector<uint8_t>> converted(
       const std::shared_ptr<const SoundAsset>& asset);
@@ -63,6 +65,9 @@ class SdlMixerBackend : public AudioBackend {
 
   int frequency_, outChannels_;
   uint16_t format_;
+  // Only a 16-bit device gets the limiter; any other mixes at the voices' own levels.
+  std::unique_ptr<MixLimiter> limiter_;  // audio thread once the device plays
+  double headroom_ = 1;
   std::vector<Voice> voices_;
   std::unique_ptr<std::atomic<uint32_t>[]> generation_;
   std::unique_ptr<Peak[]> peaks_;

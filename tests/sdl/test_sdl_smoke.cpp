@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -212,7 +213,7 @@ TEST_F(MixerTest, LoopsVolumesAndStartsPastTheEnd) {
   mixer->setGlobalVolume(0);
   EXPECT_EQ(Mix_Volume(0, -1), 0);
   mixer->setGlobalVolume(1);
-  EXPECT_EQ(Mix_Volume(0, -1), 32);
+  EXPECT_EQ(Mix_Volume(0, -1), std::lround(128 * 0.25 * rt::MixLimiter::kHeadroom));
   const auto empty = mixer->start(tone(40), 50, 1, 1, 0);  // nothing left after the offset
   EXPECT_EQ(waitFinished(1000), std::vector<rt::AudioBackend::Handle>{empty});
   SDL_Delay(300);  // the loop goes on
