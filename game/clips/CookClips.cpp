@@ -122,7 +122,13 @@ void cook(rt::Library& lib, const Art& art) {
     b.label(2, "appear").label(52, "idle").label(53, "jump").label(54, "laugh");
     b.label(55, "scream").label(56, "suck").label(57, "talk");
     b.addClass("smoke", "Imp_Poof_Anim_113", {}, 2, 51);
-    b.add("clip", anonymous(appearDef), {}, 2, 51);
+    // The entrance is driven by its parent's frame rather than running on its own: started by
+    // a timer between frames, it would lag its parent and never show its last frame before the
+    // parent moves on to "idle", and a jump waiting for that frame would wait through the idle.
+    b.add("clip", anonymous(appearDef, true), {}, 2, 51)
+        .showing([](rt::DisplayObject& clip, int frame) {
+          static_cast<rt::MovieClip&>(clip).gotoAndStop(frame - 1);
+        });
     b.add("clip", anonymous(idleDef), {}, 52, 52);
     b.addClass("clip", "Imp_Excitement_Anim_93", {}, 53, 53);
     b.add("clip", anonymous(laughDef), {}, 54, 54);

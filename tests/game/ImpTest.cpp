@@ -103,21 +103,35 @@ TEST_F(ImpTest, AJumpHoldsTheSpeechUntilItsAnimationEnds) {
 }
 
 TEST_F(ImpTest, AnAppearanceDuringAJumpEndsTheJumpWhenTheImpHasAppeared) {
-  // A punch just before the round's imp comes on: the jump now waits for the appearance.
-  imp->jump();
-  imp->appear();
-  auto inner = imp->gfx->child<rt::MovieClip>("clip");
-  int frames = 0;
-  while (imp->_jumping && frames < 500) {
-    ASSERT_NO_THROW(frame()) << "frame " << frames;
-    ++frames;
-    if (imp->_jumping) {
-      EXPECT_EQ(imp->gfx->currentLabel(), "appear");
+  // A punch just before the round's imp comes on: the jump now waits for the appearance, which
+  // shows all its frames in step with its label and ends with it. The round starts it by a timer
+  // between frames; the tutorial from the frame's update.
+  for (const bool byTimer : {false, true}) {
+    SCOPED_TRACE(byTimer ? "by its timer" : "called");
+    imp->idle();
+    imp->jump();
+    if (byTimer)
+      rt::setTimeout([this] { imp->appear(); }, 50);
+    else
+      imp->appear();
+    int frames = 0, appearedAt = -1, lastShown = 0;
+    while (imp->_jumping && frames < 500) {
+      host->step(1);
+      ++frames;
+      if (imp->gfx->currentLabel() == "appear") {
+        if (appearedAt < 0) appearedAt = frames;
+        auto inner = imp->gfx->child<rt::MovieClip>("clip");
+        EXPECT_EQ(inner->currentFrame(), imp->gfx->currentFrame() - 1) << "frame " << frames;
+        lastShown = inner->currentFrame();
+      }
+      ASSERT_NO_THROW(imp->update()) << "frame " << frames;
     }
+    ASSERT_FALSE(imp->_jumping);
+    EXPECT_EQ(lastShown, 50);
+    // Idle again on the frame the label ends: the parent went from its frame 3 to 51.
+    EXPECT_EQ(frames - appearedAt, 48);
+    EXPECT_EQ(imp->gfx->currentLabel(), "idle");
   }
-  ASSERT_FALSE(imp->_jumping);
-  EXPECT_EQ(frames, inner->totalFrames() - 1);
-  EXPECT_EQ(imp->gfx->currentLabel(), "idle");
 }
 
 TEST_F(ImpTest, TalkShowsOverSuckingAndSuckingComesBackAfter) {
