@@ -1,4 +1,6 @@
 // Quelmarrow: the game in a desktop window.
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -33,6 +35,12 @@ std::filesystem::path defaultArtPack(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Large blocks (pictures, frames) are mapped from the system and unmapped when freed. Left to
+  // itself glibc raises this threshold each time such a block is freed and keeps the next ones in
+  // its heap, so the memory of a closed screen's pictures stayed with the process.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   rt::SdlHostOptions options;
   options.assetsRoot = defaultArtPack(argv[0]);
   std::string error;

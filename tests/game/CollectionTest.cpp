@@ -103,6 +103,7 @@ TEST_F(Collection, ServedDishesInColourOthersDarkened) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.page * 35 + k.cell);
     while (c->currentPage() < k.page) c->showNextPage();
+    host->step(10);  // the page's pictures are in
     auto bmp = picture(cell(*c, k.cell));
     ASSERT_NE(bmp, nullptr);
     ASSERT_NE(bmp->bitmapData(), nullptr);
@@ -116,6 +117,43 @@ TEST_F(Collection, ServedDishesInColourOthersDarkened) {
     EXPECT_DOUBLE_EQ(cell(*c, k.cell)->child<rt::TextField>("foodName")->alpha(),
                      k.inColour ? 1 : 0.5);
   }
+}
+
+TEST_F(Collection, APagesPicturesComeAFewAFrameAndGoWithThePage) {
+  G::toggleCollection();
+  auto c = G::collectionUI;
+  ASSERT_NE(c, nullptr);
+  auto shown = [&] {
+    int n = 0;
+    for (int j = 0; j < c->pageClip->numChildren(); ++j) {
+      auto holder = cell(*c, j)->child<rt::MovieClip>("holder");
+      n += holder->numChildren() > 0 && picture(cell(*c, j)) != nullptr;
+    }
+    return n;
+  };
+  // Decoding them all in the frame that opens the page held that frame up.
+  int before = shown();
+  for (int frame = 0; before < 35 && frame < 20; ++frame) {
+    host->step();
+    const int now = shown();
+    EXPECT_LE(now - before, 4) << "frame " << frame;
+    EXPECT_GT(now, before) << "frame " << frame;
+    before = now;
+  }
+  ASSERT_EQ(before, 35);
+  // The page's pictures are its own: turning it gives them back.
+  std::vector<std::weak_ptr<rt::BitmapData>> pictures;
+  for (int j = 0; j < 35; ++j) pictures.push_back(picture(cell(*c, j))->bitmapData());
+  c->showNextPage();
+  host->step(2);
+  for (const auto& p : pictures) EXPECT_TRUE(p.expired());
+  // So does closing the screen in the middle of a page.
+  host->step(10);
+  std::weak_ptr<rt::BitmapData> last = picture(cell(*c, 0))->bitmapData();
+  c.reset();
+  G::toggleCollection(true);
+  host->step(2);
+  EXPECT_TRUE(last.expired());
 }
 
 TEST_F(Collection, ThePauseMenusClickOpensTheFirstPage) {
