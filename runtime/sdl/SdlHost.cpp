@@ -2,15 +2,23 @@
 
 #include <SDL.h>
 #include <cairo.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string_view>
 
 #include "SdlMixerBackend.h"
 #include "rt/keyboard.h"
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define QM_HAVE_XLIB 1
+#endif
 
 namespace rt {
 
@@ -46,6 +54,48 @@ struct SdlSession {
     if (video) SDL_Quit();
   }
 };
+
+#ifdef QM_HAVE_XLIB
+// Another program may destroy the window (a window manager's or a tool's destroy request): every
+// X request SDL makes on it then fails with BadWindow, and Xlib's default handler ends the process
+// with status 1 and nothing saved. Under X the host answers such errors itself and closes as if
+// the window's close button had been pressed.
+std::atomic<bool> g_windowGone{false};
+XErrorHandler g_xlibHandler = nullptr;  // any other error goes on to Xlib's own handler
+
+int onXError(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+    g_windowGone = true;
+    return 0;
+  }
+  return g_xlibHandler ? g_xlibHandler(d, e) : 0;
+}
+
+// Set before SDL opens the display: SDL's own handler passes errors on to the one it found, and
+// puts that one back when it closes the display, so the handler also sees the errors that the
+// closing of a window already gone raises.
+void answerXErrors() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return;
+  // The copy of Xlib SDL will use; the program does not link its own.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  if (!xlib) return;
+  using SetHandler = XErrorHandler (*)(XErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+    XErrorHandler before = set(&onXError);
+    if (before != &onXError) g_xlibHandler = before;
+  }
+}
+
+bool windowGone() {
+  return g_windowGone.exchange(false);
+}
+#else
+void answerXErrors() {}
+bool windowGone() {
+  return false;
+}
+#endif
 
 int noDisplay(const std::string& title, const char* what) {
   std::fprintf(stderr, "%s: no display available (%s: %s)\n", title.c_str(), what, SDL_GetError());
@@ -178,6 +228,7 @@ SdlHost::~SdlHost() = default;
 
 int SdlHost::run(const DocumentFactory& makeDocument) {
   SdlSession sdl;
+  answerXErrors();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(options_.title, "video");
@@ -319,7 +370,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
       }
       have = SDL_PollEvent(&e) != 0;
     }
-    if (quit) break;
+    if (quit || windowGone()) break;
     const double now = clock->nowMs();
     if (now < next) continue;
 
