@@ -16,10 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "changedboxes.h"
 #include "detail.h"
+#include "pixels.h"
 #include "rt/display.h"
 #include "rt/render.h"
-#include "rt/runtime.h"
 
 namespace rt {
 
@@ -118,14 +119,8 @@ Matrix quantised(const Matrix& m) {
           q(m.d, kLinear), q(m.tx, kMove),  q(m.ty, kMove)};
 }
 
-// Axis-aligned integer device rectangle.
-struct IRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  IRect intersect(const IRect& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
+using repaint::IRect;
+using repaint::Leaf;
 
 struct Box {
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -156,139 +151,6 @@ struct Box {
             static_cast<int>(std::ceil(std::min(y1, lim))) + 1};
   }
 };
-
-// Four pixels at a time with the compiler's portable vector types (plain SSE2 on x86-64).
-using V4f = float __attribute__((vector_size(16)));
-using V4i = int32_t __attribute__((vector_size(16)));
-using V4u = uint32_t __attribute__((vector_size(16)));
-
-struct TintCoefficients {
-  float mult[3], offset[3];  // offsets in 0..1 of full scale, for r, g, b
-  bool touches[3];           // the channel changes at all
-  float alphaMult, alphaOffset;
-  bool keepsAlpha;
-};
-
-[[gnu::always_inline]] inline V4f clampV(V4f v, V4f lo, V4f hi) {
-  v = v < lo ? lo : v;
-  return v > hi ? hi : v;
-}
-
-// c' = clamp(c * mult + offset) on unpremultiplied colour, worked on premultiplied values:
-// c * mult * a'/a + offset * a'/255, clamped to 0..a'. Empty pixels stay empty.
-template <bool keepsAlpha>
-[[gnu::always_inline]] inline V4u tintPixels(V4u p, const TintCoefficients& k) {
-  const V4f zero = {}, half = zero + 0.5f;
-  const V4i alphaBits = (V4i)(p >> 24);
-  const V4f a = __builtin_convertvector(alphaBits, V4f);
-  V4f na = a, ratio = zero + 1.0f;
-  V4u out = p;
-  if constexpr (!keepsAlpha) {
-    na = clampV(a * k.alphaMult + k.alphaOffset, zero, zero + 255.0f);
-    na = __builtin_convertvector(__builtin_convertvector(na + half, V4i), V4f);
-    ratio = na / (a < 1.0f ? zero + 1.0f : a);
-    out = __builtin_convertvector(__builtin_convertvector(na, V4i), V4u) << 24;
-  }
-  for (int ch = 0; ch < 3; ++ch) {
-    const int shift = 16 - 8 * ch;
-    if (keepsAlpha && !k.touches[ch]) continue;
-    const V4f c = __builtin_convertvector((V4i)((p >> shift) & 0xFF), V4f);
-    const V4f v = clampV(keepsAlpha ? c * k.mult[ch] + a * k.offset[ch]
-                                    : c * (ratio * k.mult[ch]) + na * k.offset[ch],
-                         zero, na);
-    const V4u bits = __builtin_convertvector(__builtin_convertvector(v + half, V4i), V4u) << shift;
-    out = keepsAlpha ? (out & ~(V4u{} + (0xFFu << shift))) | bits : out | bits;
-  }
-  return alphaBits == 0 ? p : out;
-}
-
-template <bool keepsAlpha>
-void tintRows(unsigned char* data, int w, int h, int stride, const TintCoefficients& k) {
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      V4u p;
-      std::memcpy(&p, row + x, sizeof p);
-      p = tintPixels<keepsAlpha>(p, k);
-      std::memcpy(row + x, &p, sizeof p);
-    }
-    if (x < w) {
-      const size_t n = static_cast<size_t>(w - x) * sizeof(uint32_t);
-      V4u p = {};
-      std::memcpy(&p, row + x, n);
-      p = tintPixels<keepsAlpha>(p, k);
-      std::memcpy(row + x, &p, n);
-    }
-  }
-}
-
-void applyColorTransform(cairo_surface_t* s, const ColorTransform& ct) {
-  TintCoefficients k{};
-  const double mult[3] = {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier};
-  const double offset[3] = {ct.redOffset, ct.greenOffset, ct.blueOffset};
-  for (int ch = 0; ch < 3; ++ch) {
-    k.mult[ch] = static_cast<float>(mult[ch]);
-    k.offset[ch] = static_cast<float>(offset[ch] / 255);
-    k.touches[ch] = mult[ch] != 1 || offset[ch] != 0;
-  }
-  k.alphaMult = static_cast<float>(ct.alphaMultiplier);
-  k.alphaOffset = static_cast<float>(ct.alphaOffset);
-  k.keepsAlpha = ct.alphaMultiplier == 1 && ct.alphaOffset == 0;
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  if (k.keepsAlpha)
-    tintRows<true>(data, w, h, stride, k);
-  else
-    tintRows<false>(data, w, h, stride, k);
-  cairo_surface_mark_dirty(s);
-}
-
-void clearSurface(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  std::memset(
-      cairo_image_surface_get_data(s), 0,
-      static_cast<size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
-  cairo_surface_mark_dirty(s);
-}
-
-// The pixman image over a cairo image surface's pixels, made once and kept with the surface.
-pixman_image_t* pixmanImage(cairo_surface_t* s) {
-  static const cairo_user_data_key_t key{};
-  if (auto* img = static_cast<pixman_image_t*>(cairo_surface_get_user_data(s, &key))) return img;
-  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
-      cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
-    return nullptr;
-  pixman_format_code_t format;
-  switch (cairo_image_surface_get_format(s)) {
-    case CAIRO_FORMAT_ARGB32:
-      format = PIXMAN_a8r8g8b8;
-      break;
-    case CAIRO_FORMAT_RGB24:
-      format = PIXMAN_x8r8g8b8;
-      break;
-    case CAIRO_FORMAT_A8:
-      format = PIXMAN_a8;
-      break;
-    default:
-      return nullptr;
-  }
-  auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
-  if (!data) return nullptr;
-  pixman_image_t* img = pixman_image_create_bits_no_clear(format, cairo_image_surface_get_width(s),
-                                                          cairo_image_surface_get_height(s), data,
-                                                          cairo_image_surface_get_stride(s));
-  if (!img) return nullptr;
-  if (cairo_surface_set_user_data(s, &key, img, [](void* p) {
-        pixman_image_unref(static_cast<pixman_image_t*>(p));
-      }) != CAIRO_STATUS_SUCCESS) {
-    pixman_image_unref(img);
-    return nullptr;
-  }
-  return img;
-}
 
 // Colour transforms whose alpha part a plain paint_with_alpha can do leave alpha out of the
 // per-pixel pass, so a fading tinted object is not re-tinted every frame.
@@ -1298,12 +1160,6 @@ struct Compositor::Impl {
   // changed: a leaf that came, went, changed or moved down past another one repaints its old and
   // its new pixels. Any way of changing the tree shows up here, public fields included.
 
-  struct Leaf {
-    uint64_t key;
-    uint64_t state;
-    IRect box;
-    bool exact;  // painted by pixman, not under a fractional clip of cairo's
-  };
   struct Context {
     uint64_t key = 0x51ED;    // the path down the tree
     uint64_t state = 0x5EED;  // clips, masks and layers in effect
@@ -1506,137 +1362,23 @@ struct Compositor::Impl {
     cairo_surface_t* frame = nullptr;  // where changed rectangles are painted
     cairo_t* frameCr = nullptr;
     uint64_t scene = 0;  // background, view and size: a change repaints everything
-    std::vector<Leaf> last;
-    std::vector<std::pair<uint64_t, uint32_t>> lastByKey;  // (key, index in last)
-    std::vector<uint8_t> matched;
-    std::vector<IRect> boxes, merged;
-    std::vector<int64_t> pairCost;
-    std::vector<uint8_t> pairGone;
+    repaint::LastFrame last;
+    std::vector<IRect> boxes;
     std::vector<IRect> region;  // the changed boxes made disjoint
-    std::vector<int> edges;
-    std::vector<std::pair<int, int>> runs;
+    repaint::Scratch scratch;
     std::vector<PixelRect> rects;
   } retained;
   std::vector<Leaf> leaves;
-  // What joining two boxes (never empty) wastes: the pixels of their bounding rectangle that
-  // neither covers. Up to kSlack they are worth one rectangle.
-  static constexpr int64_t kSlack = 32 * 32;
-  static int64_t area(const IRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); }
-  static IRect join(const IRect& a, const IRect& b) {
-    return IRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-                 std::max(a.y1, b.y1)};
-  }
-  static int64_t waste(const IRect& a, const IRect& b) {
-    const int64_t overlapW = std::max(0, std::min(a.x1, b.x1) - std::max(a.x0, b.x0));
-    const int64_t overlapH = std::max(0, std::min(a.y1, b.y1) - std::max(a.y0, b.y0));
-    return area(join(a, b)) - area(a) - area(b) + overlapW * overlapH;
-  }
-
-  // Folds changed boxes into a few rectangles: two join when joining them wastes little
-  // (overlap alone is no reason: the rectangles are made disjoint afterwards), and past
-  // kMaxRects the pair that wastes least joins.
-  void mergeBoxes() {
-    constexpr size_t kMaxRects = 16;
-    std::vector<IRect>& out = retained.merged;
-    out.clear();
-    // No two rectangles in `out` would join.
-    auto contains = [](const IRect& a, const IRect& b) {
-      return a.x0 <= b.x0 && a.y0 <= b.y0 && a.x1 >= b.x1 && a.y1 >= b.y1;
-    };
-    for (IRect box : retained.boxes) {
-      bool within = false;
-      for (size_t k = 0; k < out.size();) {
-        if (contains(out[k], box)) {
-          within = true;  // changes nothing
-          break;
-        }
-        if (waste(out[k], box) <= kSlack) {
-          const bool grows = !contains(box, out[k]);
-          box = join(out[k], box);
-          out[k] = out.back();
-          out.pop_back();
-          if (grows) k = 0;  // the grown box may now take in others
-        } else {
-          ++k;
-        }
-      }
-      if (!within) out.push_back(box);
-    }
-    if (out.size() > kMaxRects) {
-      // What each pair would waste, worked out once; a join only changes its own row.
-      const size_t n = out.size();
-      std::vector<int64_t>& cost = retained.pairCost;
-      cost.assign(n * n, INT64_MAX);
-      for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = waste(out[i], out[j]);
-      std::vector<uint8_t>& gone = retained.pairGone;
-      gone.assign(n, 0);
-      for (size_t left = n; left > kMaxRects; --left) {
-        size_t bi = 0, bj = 1;
-        int64_t best = INT64_MAX;
-        for (size_t i = 0; i < n; ++i)
-          for (size_t j = i + 1; j < n && !gone[i]; ++j)
-            if (!gone[j] && cost[i * n + j] < best) best = cost[i * n + j], bi = i, bj = j;
-        out[bi] = join(out[bi], out[bj]);
-        gone[bj] = 1;
-        for (size_t k = 0; k < n; ++k) {
-          if (gone[k] || k == bi) continue;
-          cost[std::min(k, bi) * n + std::max(k, bi)] = waste(out[k], out[bi]);
-        }
-      }
-      size_t kept = 0;
-      for (size_t i = 0; i < n; ++i)
-        if (!gone[i]) out[kept++] = out[i];
-      out.resize(kept);
-    }
-    retained.boxes.swap(out);
-  }
-
   // Records this frame's leaves and answers the boxes that changed since the last one.
   void diff(const IRect& bounds, bool everything) {
     Retained& rt = retained;
-    rt.boxes.clear();
-    auto dirty = [&](const IRect& b) {
-      const IRect c = b.intersect(bounds);
-      if (!c.empty()) rt.boxes.push_back(c);
-    };
     if (everything) {
-      rt.boxes.push_back(bounds);
+      rt.boxes.assign(1, bounds);
     } else {
-      rt.matched.assign(rt.last.size(), 0);
-      uint32_t highest = 0;
-      for (const Leaf& leaf : leaves) {
-        auto it = std::lower_bound(rt.lastByKey.begin(), rt.lastByKey.end(),
-                                   std::make_pair(leaf.key, uint32_t{0}));
-        if (it == rt.lastByKey.end() || it->first != leaf.key || rt.matched[it->second]) {
-          dirty(leaf.box);  // new here
-          continue;
-        }
-        const uint32_t j = it->second;
-        const Leaf& was = rt.last[j];
-        rt.matched[j] = 1;
-        if (was.state != leaf.state || was.box.x0 != leaf.box.x0 || was.box.y0 != leaf.box.y0 ||
-            was.box.x1 != leaf.box.x1 || was.box.y1 != leaf.box.y1 || j < highest) {
-          // Changed, or now painted over something it was under. A leaf that moved a little
-          // is one box.
-          const IRect a = was.box.intersect(bounds), b = leaf.box.intersect(bounds);
-          if (!a.empty() && !b.empty() && waste(a, b) <= kSlack) {
-            rt.boxes.push_back(join(a, b));
-          } else {
-            dirty(a);
-            dirty(b);
-          }
-        }
-        highest = std::max(highest, j);
-      }
-      for (size_t j = 0; j < rt.last.size(); ++j)
-        if (!rt.matched[j]) dirty(rt.last[j].box);  // gone
+      repaint::changedBoxes(leaves, rt.last, bounds, rt.boxes, rt.scratch);
     }
-    rt.last.swap(leaves);
-    rt.lastByKey.clear();
-    for (uint32_t i = 0; i < rt.last.size(); ++i) rt.lastByKey.emplace_back(rt.last[i].key, i);
-    std::sort(rt.lastByKey.begin(), rt.lastByKey.end());
-    mergeBoxes();
+    rt.last.keep(leaves);
+    repaint::mergeBoxes(rt.boxes, rt.scratch);
   }
 
   const std::vector<PixelRect>& renderChanges(const Stage& stage, const DisplayObject* overlay,
@@ -1708,13 +1450,13 @@ struct Compositor::Impl {
     }
     // The changed rectangles may overlap, and a blend must reach each pixel once: their union
     // as disjoint boxes.
-    disjointBoxes();
+    repaint::disjointBoxes(rt.boxes, rt.region, rt.scratch);
     // Pixman paints a part of a leaf exactly as it paints all of it, so the boxes are painted
     // straight into the target. A leaf under a clip of fractional edges is cairo's, whose
     // sampling shifts with the clip: when one touches the boxes, the frame is painted into a
     // frame of its own, those leaves whole, and the boxes are copied over.
     bool direct = true;
-    for (const Leaf& leaf : rt.last)
+    for (const Leaf& leaf : rt.last.leaves)
       if (!leaf.exact && touches(rt.region, leaf.box)) direct = false;
     if (direct) {
       paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, &rt.region), view);
@@ -1754,45 +1496,6 @@ struct Compositor::Impl {
                     static_cast<size_t>(b.x1 - b.x0) * 4);
     cairo_surface_mark_dirty(target);
     return rt.rects;
-  }
-
-  // The union of the changed rectangles as disjoint boxes, band by band from the top: each band
-  // lies between two consecutive rectangle edges and holds the merged runs of the rectangles
-  // across it; a band with the same runs as the one above only makes that one's boxes taller.
-  void disjointBoxes() {
-    Retained& rt = retained;
-    rt.edges.clear();
-    for (const IRect& b : rt.boxes) rt.edges.push_back(b.y0), rt.edges.push_back(b.y1);
-    std::sort(rt.edges.begin(), rt.edges.end());
-    rt.edges.erase(std::unique(rt.edges.begin(), rt.edges.end()), rt.edges.end());
-    rt.region.clear();
-    size_t above = 0;  // where the band above starts in `region`
-    for (size_t e = 0; e + 1 < rt.edges.size(); ++e) {
-      const int y0 = rt.edges[e], y1 = rt.edges[e + 1];
-      rt.runs.clear();
-      for (const IRect& b : rt.boxes)
-        if (b.y0 <= y0 && b.y1 >= y1) rt.runs.push_back({b.x0, b.x1});
-      std::sort(rt.runs.begin(), rt.runs.end());
-      size_t merged = 0;
-      for (const auto& run : rt.runs) {
-        if (merged > 0 && run.first <= rt.runs[merged - 1].second)
-          rt.runs[merged - 1].second = std::max(rt.runs[merged - 1].second, run.second);
-        else
-          rt.runs[merged++] = run;
-      }
-      rt.runs.resize(merged);
-      const size_t here = rt.region.size();
-      bool same = here - above == merged && merged > 0 && rt.region[above].y1 == y0;
-      for (size_t i = 0; same && i < merged; ++i)
-        same = rt.region[above + i].x0 == rt.runs[i].first &&
-               rt.region[above + i].x1 == rt.runs[i].second;
-      if (same) {
-        for (size_t i = above; i < here; ++i) rt.region[i].y1 = y1;
-        continue;
-      }
-      above = here;
-      for (const auto& run : rt.runs) rt.region.push_back({run.first, y0, run.second, y1});
-    }
   }
 
   // The background (within the canvas's boxes, when it has them) and the tree over it.
@@ -1966,59 +1669,6 @@ const std::vector<PixelRect>& Compositor::renderStageChanges(const Stage& stage,
                                                              cairo_surface_t* target,
                                                              const Matrix& view) {
   return impl_->renderChanges(stage, overlay, target, view);
-}
-
-const std::vector<PixelRect>& Runtime::compose(cairo_surface_t* target, const Matrix& view) {
-  const auto& changed = compositor_.renderStageChanges(*stage_, overlay_.get(), target, view);
-  if (checkComposition_) checkComposition(target, view);
-  return changed;
-}
-
-void Runtime::composeWhole(cairo_surface_t* target, const Matrix& view) {
-  compositor_.renderStage(*stage_, target, view);
-  if (overlay_->numChildren() > 0) {
-    cairo_t* cr = cairo_create(target);
-    compositor_.render(*overlay_, cr, view);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-  }
-}
-
-void Runtime::checkComposition(cairo_surface_t* target, const Matrix& view) {
-  const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  if (!wholeFrame_ || cairo_image_surface_get_width(wholeFrame_) != w ||
-      cairo_image_surface_get_height(wholeFrame_) != h) {
-    if (wholeFrame_) cairo_surface_destroy(wholeFrame_);
-    wholeFrame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  }
-  composeWhole(wholeFrame_, view);
-  cairo_surface_flush(target);
-  unsigned char* mine = cairo_image_surface_get_data(target);
-  const unsigned char* whole = cairo_image_surface_get_data(wholeFrame_);
-  const int stride = cairo_image_surface_get_stride(target);
-  const int wholeStride = cairo_image_surface_get_stride(wholeFrame_);
-  long differing = 0;
-  int firstX = 0, firstY = 0;
-  for (int y = 0; y < h; ++y) {
-    const auto* a = reinterpret_cast<const uint32_t*>(mine + static_cast<size_t>(y) * stride);
-    const auto* b = reinterpret_cast<const uint32_t*>(whole + static_cast<size_t>(y) * wholeStride);
-    if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
-    for (int x = 0; x < w; ++x) {
-      if (a[x] == b[x]) continue;
-      if (differing++ == 0) firstX = x, firstY = y;
-    }
-  }
-  if (differing == 0) return;
-  ++compositionMismatches_;
-  detail::reportError("composition", "repainting what changed left " + std::to_string(differing) +
-                                         " pixels unlike a whole repaint, the first at (" +
-                                         std::to_string(firstX) + ", " + std::to_string(firstY) +
-                                         ")");
-  // Carry on from the right picture, so the next frame's report is its own.
-  for (int y = 0; y < h; ++y)
-    std::memcpy(mine + static_cast<size_t>(y) * stride,
-                whole + static_cast<size_t>(y) * wholeStride, static_cast<size_t>(w) * 4);
-  cairo_surface_mark_dirty(target);
 }
 
 }  // namespace rt

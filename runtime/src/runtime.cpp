@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -297,6 +298,71 @@ void Runtime::deliverInput(const InputEvent& in) {
   } catch (const std::exception& ex) {
     detail::reportError("input", ex.what());
   }
+}
+
+// ---- composing the stage into a host's frame ----
+
+const std::vector<PixelRect>& Runtime::compose(cairo_surface_t* target, const Matrix& view) {
+  const auto& changed = compositor_.renderStageChanges(*stage_, overlay_.get(), target, view);
+  if (checkComposition_) checkComposition(target, view);
+  return changed;
+}
+
+void Runtime::composeWhole(cairo_surface_t* target, const Matrix& view) {
+  compositor_.renderStage(*stage_, target, view);
+  if (overlay_->numChildren() > 0) {
+    cairo_t* cr = cairo_create(target);
+    compositor_.render(*overlay_, cr, view);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+  }
+}
+
+void Runtime::checkComposition(cairo_surface_t* target, const Matrix& view) {
+  const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  if (!wholeFrame_ || cairo_image_surface_get_width(wholeFrame_) != w ||
+      cairo_image_surface_get_height(wholeFrame_) != h) {
+    if (wholeFrame_) cairo_surface_destroy(wholeFrame_);
+    wholeFrame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(wholeFrame_) != CAIRO_STATUS_SUCCESS) {
+      // No check this frame; the next one tries again.
+      detail::reportError("composition",
+                          std::string("no frame to check against: ") +
+                              cairo_status_to_string(cairo_surface_status(wholeFrame_)));
+      cairo_surface_destroy(wholeFrame_);
+      wholeFrame_ = nullptr;
+      return;
+    }
+  }
+  if (!cairo_image_surface_get_data(target)) return;  // nothing to compare
+  composeWhole(wholeFrame_, view);
+  cairo_surface_flush(target);
+  unsigned char* mine = cairo_image_surface_get_data(target);
+  const unsigned char* whole = cairo_image_surface_get_data(wholeFrame_);
+  const int stride = cairo_image_surface_get_stride(target);
+  const int wholeStride = cairo_image_surface_get_stride(wholeFrame_);
+  long differing = 0;
+  int firstX = 0, firstY = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* a = reinterpret_cast<const uint32_t*>(mine + static_cast<size_t>(y) * stride);
+    const auto* b = reinterpret_cast<const uint32_t*>(whole + static_cast<size_t>(y) * wholeStride);
+    if (std::memcmp(a, b, static_cast<size_t>(w) * 4) == 0) continue;
+    for (int x = 0; x < w; ++x) {
+      if (a[x] == b[x]) continue;
+      if (differing++ == 0) firstX = x, firstY = y;
+    }
+  }
+  if (differing == 0) return;
+  ++compositionMismatches_;
+  detail::reportError("composition", "repainting what changed left " + std::to_string(differing) +
+                                         " pixels unlike a whole repaint, the first at (" +
+                                         std::to_string(firstX) + ", " + std::to_string(firstY) +
+                                         ")");
+  // Carry on from the right picture, so the next frame's report is its own.
+  for (int y = 0; y < h; ++y)
+    std::memcpy(mine + static_cast<size_t>(y) * stride,
+                whole + static_cast<size_t>(y) * wholeStride, static_cast<size_t>(w) * 4);
+  cairo_surface_mark_dirty(target);
 }
 
 }  // namespace rt
