@@ -37,8 +37,37 @@ Layout layoutOf(std::string_view key) {
   return {150, 150, 6, true};                               // a dish: six doneness stages
 }
 
+// What stands at a pack file's place when it is not a file the game can read: a folder, a pipe
+// or a device reads as something else entirely, and "missing" would send the player looking
+// for a file that is there.
+Fault fileKind(const std::filesystem::path& root, const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status target = fs::status(root / file, ec);
+  switch (target.type()) {
+    case fs::file_type::regular:
+      return {};
+    case fs::file_type::not_found:
+      if (fs::is_symlink(fs::symlink_status(root / file, ec)))
+        return file + ": a link to nothing (the file it names is missing)";
+      return file + ": missing";
+    case fs::file_type::directory:
+      return file + ": a folder, not a file";
+    case fs::file_type::fifo:
+      return file + ": a named pipe, not a file";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return file + ": a device, not a file";
+    case fs::file_type::socket:
+      return file + ": a socket, not a file";
+    default:
+      return file + ": cannot be read (" + (ec ? ec.message() : "not a file") + ")";
+  }
+}
+
 Fault checkPicture(const std::filesystem::path& root, const data::ImageAssetClass& picture) {
   const std::string file = picture.file();
+  if (auto fault = fileKind(root, file)) return fault;
   rt::PngInfo png;
   try {
     png = rt::inspectPng(root / file);
@@ -62,6 +91,7 @@ Fault checkPicture(const std::filesystem::path& root, const data::ImageAssetClas
 
 Fault checkSheet(const std::filesystem::path& root, const clipart::Sheet& sheet) {
   const std::string file = clipart::packPath(sheet);
+  if (auto fault = fileKind(root, file)) return fault;
   rt::PngInfo png;
   try {
     png = rt::inspectPng(root / file);
@@ -75,8 +105,7 @@ Fault checkSheet(const std::filesystem::path& root, const clipart::Sheet& sheet)
 
 Fault checkSound(const std::filesystem::path& root, const std::string& id) {
   const std::string file = "sounds/" + id + ".wav";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(root / file, ec)) return file + ": missing";
+  if (auto fault = fileKind(root, file)) return fault;
   try {
     if (!rt::SoundAsset::load(id, root / file)->complete())
       return file + ": cut short (its header promises more samples than it holds)";
@@ -94,8 +123,7 @@ Fault checkSound(const std::filesystem::path& root, const std::string& id) {
 template <class Loader>
 Fault checkDocument(const std::filesystem::path& root) {
   const std::string file = Loader::DOCUMENT;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(root / file, ec)) return file + ": missing";
+  if (auto fault = fileKind(root, file)) return fault;
   std::ifstream in(root / file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -112,6 +140,12 @@ Fault checkDocument(const std::filesystem::path& root) {
 }  // namespace
 
 std::optional<std::string> checkArtPack(const std::filesystem::path& root) {
+  // A wrong folder is one fault, not the first of a hundred missing files.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(root, ec).type();
+  if (kind == std::filesystem::file_type::not_found) return "no such folder";
+  if (kind == std::filesystem::file_type::none) return "cannot be read (" + ec.message() + ")";
+  if (kind != std::filesystem::file_type::directory) return "not a folder";
   for (const data::ImageAssetClass* picture : data::ImageAssets::all())
     if (auto fault = checkPicture(root, *picture)) return fault;
   for (const clipart::Sheet& sheet : clipart::sheets())

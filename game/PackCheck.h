@@ -8,7 +8,8 @@
 
 namespace program {
 
-// The first fault of the pack at `root`, as "<file in the pack>: <what is wrong>"; nothing when
+// The first fault of the pack at `root`, as "<file in the pack>: <what is wrong>" (or only what
+// is wrong when `root` itself is not a folder); nothing when
 // every picture of the catalogue, every clip sheet and every sound of the sound table is whole
 // and of the size the game cuts it by, and the loaders accept every data document. Pictures are
 // checked by their chunks and checksums, not decoded: decoding them all would cost start-up

@@ -3,6 +3,7 @@
 // that freezes when a picture, a sheet or a document is first needed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -129,6 +130,50 @@ TEST_F(DamagedPack, EachFaultStopsBothWithOneLineNamingTheFile) {
     }
     fs::remove(pack / c.file);
     fs::create_symlink(kPack / c.file, pack / c.file);
+  }
+}
+
+// Something that is not a file where a file should be is named for what it is, and a wrong
+// --assets folder is one fault rather than the first of the files it lacks.
+TEST_F(DamagedPack, WhatStandsInAFilesPlaceIsNamed) {
+  const struct {
+    const char* file;
+    const char* problem;
+  } cases[] = {
+      {"clips/title_bg.png", "a folder, not a file"},
+      {"sounds/title.wav", "a named pipe, not a file"},
+      {"pictures/RIBEYE_STEAK.png", "a device, not a file"},
+      {"data/dishes.xml", "a link to nothing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path at = pack / c.file;
+    fs::remove(at);
+    const std::string problem = c.problem;
+    if (problem.starts_with("a folder")) fs::create_directory(at);
+    if (problem.starts_with("a named pipe")) {
+      ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    }
+    if (problem.starts_with("a device")) fs::create_symlink("/dev/null", at);
+    if (problem.starts_with("a link")) fs::create_symlink(dir / "nothing-here", at);
+    for (const Outcome& r : {app(), headless()}) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(std::string(c.file) + ": " + c.problem), std::string::npos) << r.err;
+    }
+    fs::remove_all(at);
+    fs::create_symlink(kPack / c.file, at);
+  }
+  std::ofstream(dir / "a-file") << "";
+  for (const auto& [assets, problem] :
+       {std::pair{dir / "no-pack", "no such folder"}, std::pair{dir / "a-file", "not a folder"}}) {
+    const std::string args = " --assets " + assets.string();
+    for (const Outcome& r : {run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " QM_APP
+                                 " --mute --ticks 1 --save-dir " +
+                                 (dir / "save").string() + args),
+                             run(QM_HEADLESS " --frames 1" + args)}) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(assets.string() + ": " + problem), std::string::npos) << r.err;
+    }
   }
 }
 
