@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -55,13 +53,10 @@ bool mcClip::loadSettings(std::string_view json, std::string* why) {
     if (why) *why = std::move(reason);
     return false;
   };
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Only where: the parser's own message quotes the text, and the values are secrets.
-    return refuse(rt::textPlace(json, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
-  }
+  std::string fault;
+  const std::optional<nlohmann::json> parsed = rt::parseSettingsJson(json, fault);
+  if (!parsed) return refuse(fault);
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) return refuse("not a JSON object");
   const auto id = int32Field(doc, "gameId");
   if (!id) return refuse("\"gameId\" should be a whole number");
@@ -85,17 +80,8 @@ bool mcClip::readSettings(const std::filesystem::path& packRoot) {
       continue;
     // The first file there is the one used; a broken one is said once and nothing is signed.
     std::string why;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-      why = "not a regular file";
-    } else {
-      std::ifstream in(file, std::ios::binary);
-      std::ostringstream text;
-      if (in) text << in.rdbuf();
-      if (!in || in.bad())
-        why = "cannot be read";
-      else if (loadSettings(text.str(), &why))
-        return true;
-    }
+    if (const auto text = rt::readSettingsFile(file, why); text && loadSettings(*text, &why))
+      return true;
     // Only the file and the fault are logged, never a value.
     signature_.reset();
     rt::trace("Score settings: " + file.string() + ": " + why + "; scores will not be sent");

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 
@@ -75,7 +73,7 @@ std::map<std::string, std::string> textMap(const json& j, const std::string& key
   std::map<std::string, std::string> out;
   if (!j.is_object()) bad(key, "an object of texts");
   for (const auto& [k, v] : j.items()) {
-    if (!v.is_string()) bad(key + "." + k, "text");
+    if (!v.is_string()) bad(key + "." + rt::printableKey(k), "text");
     out[k] = v.get<std::string>();
   }
   return out;
@@ -84,13 +82,10 @@ std::map<std::string, std::string> textMap(const json& j, const std::string& key
 }  // namespace
 
 Settings Settings::fromJson(const std::string& textIn) {
-  json j;
-  try {
-    j = json::parse(textIn);
-  } catch (const json::parse_error& e) {
-    // The parser's own message quotes the text near the fault, which may be a secret.
-    throw std::runtime_error(rt::textPlace(textIn, e.byte ? e.byte - 1 : 0) + ": not valid JSON");
-  }
+  std::string why;
+  const std::optional<json> parsed = rt::parseSettingsJson(textIn, why);
+  if (!parsed) throw std::runtime_error(why);
+  const json& j = *parsed;
   if (!j.is_object()) throw std::runtime_error("not a JSON object");
   Settings s;
   value(j, "orientation", s.orientation);
@@ -145,14 +140,12 @@ Settings Settings::fromJson(const std::string& textIn) {
 }
 
 Settings Settings::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  std::ostringstream t;
-  t << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
+  std::string why;
+  const std::optional<std::string> text = rt::readSettingsFile(file, why);
+  if (!text) throw std::runtime_error(file.string() + ": " + why);
   try {
-    return fromJson(t.str());
-  } catch (const std::runtime_error& e) {
+    return fromJson(*text);
+  } catch (const std::exception& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }
 }
@@ -170,8 +163,6 @@ Settings Settings::loadUser(std::string& problem) {
       std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
     return Settings{};
   try {
-    if (!std::filesystem::is_regular_file(file, ec))
-      throw std::runtime_error(file.string() + ": not a regular file");
     return load(file);
   } catch (const std::exception& e) {
     problem = e.what();

@@ -2,6 +2,7 @@
 // (no page, a page that cannot answer, an address that is not https, no signature settings),
 // and reading the signature settings.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "G.h"
@@ -241,11 +243,16 @@ TEST(ScoreSettings, AnUnusableFileIsReportedOnceAndSignsNothing) {
       {R"({"gameId": 4321, "windowA": 2, "windowB": 4})", "\"windowA\" should be a whole number"},
       {R"({"gameId": 4321, "windowA": 7})", "\"windowB\" should be a whole number"},
       {R"([4321, 7, 4])", "not a JSON object"},
+      // Out of the parser's range: once an uncaught exception that quoted the number.
+      {"{\"gameId\": 4321,\n \"windowA\": 3e999, \"windowB\": 4}",
+       "line 2, column 13: a number out of range"},
+      {"{\"gameId\": 4321, \"windowA\": 7, \"windowB\": 4}" + std::string(2 << 20, ' '),
+       "larger than 1024 KiB"},
   };
   for (const auto& [text, said] : cases) {
     SCOPED_TRACE(said);
     runtime.log().clear();
-    std::ofstream(file) << text;
+    std::ofstream(file, std::ios::trunc) << text;
     // The pack's good file is not used behind a broken one of the user's.
     EXPECT_FALSE(mcClip::readSettings(QM_ART_PACK_DIR));
     EXPECT_FALSE(mcClip::signature().has_value());
@@ -254,6 +261,29 @@ TEST(ScoreSettings, AnUnusableFileIsReportedOnceAndSignsNothing) {
     EXPECT_NE(line.find(file.string()), std::string::npos) << line;
     EXPECT_NE(line.find(said), std::string::npos) << line;
     EXPECT_EQ(line.find("4321"), std::string::npos) << line;
+    EXPECT_EQ(line.find("3e999"), std::string::npos) << line;
+  }
+  // The pack's file goes through the same reader, and what is not a regular file is never
+  // opened for reading (a pipe would block the start for ever).
+  fs::remove(file);
+  const fs::path pack = dir / "pack";
+  fs::create_directories(pack / "settings");
+  const fs::path packFile = pack / mcClip::SETTINGS_FILE;
+  for (const char* said : {"a number out of range", "not a regular file"}) {
+    SCOPED_TRACE(said);
+    runtime.log().clear();
+    fs::remove(packFile);
+    if (std::string_view(said) == "not a regular file") {
+      ASSERT_EQ(::mkfifo(packFile.c_str(), 0600), 0);
+    } else {
+      std::ofstream(packFile) << R"({"gameId": 4321, "windowA": 7, "windowB": 3e999})";
+    }
+    EXPECT_FALSE(mcClip::readSettings(pack));
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    const std::string& line = runtime.log().lines()[0];
+    EXPECT_NE(line.find(packFile.string() + ": "), std::string::npos) << line;
+    EXPECT_NE(line.find(said), std::string::npos) << line;
+    EXPECT_EQ(line.find("3e999"), std::string::npos) << line;
   }
 }
 

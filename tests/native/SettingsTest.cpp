@@ -2,6 +2,7 @@
 // broken file is reported with where and what, never a value, and the game plays offline.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,15 @@ TEST(NativeSettings, ABrokenUserFileIsReportedAndThePlayIsOffline) {
       {"{" + secret + "\"chartBoostCategories\": [{\"appId\": 1}]}", "\"chartBoostCategories\""},
       {"[\"https://secret.test/\"]", "not a JSON object"},
       {"", "line 1, column 1: not valid JSON"},
+      // A number the parser cannot hold is placed, not quoted (the value may be a secret).
+      {"{" + secret + "\n \"device\": {\"width\": 3e999}}",
+       "line 2, column 22: a number out of range"},
+      {"{" + secret + "\"orientation\": -3e999}", "a number out of range"},
+      // Keys the user wrote are printed escaped and cut short.
+      {"{" + secret + "\"demo\": {\"onlineConfig\": {\"a\\u001b[2Jb\": 1}}}",
+       "\"demo.onlineConfig.a\\x1B[2Jb\" should be text"},
+      {"{" + secret + "\"demo\": {\"onlineConfig\": {\"" + std::string(5000, 'k') + "\": 1}}}",
+       "\"demo.onlineConfig." + std::string(40, 'k') + "...\" should be text"},
   };
   for (const auto& [text, said] : cases) {
     SCOPED_TRACE(said);
@@ -65,12 +75,32 @@ TEST(NativeSettings, ABrokenUserFileIsReportedAndThePlayIsOffline) {
     EXPECT_NE(problem.find(home.file().string()), std::string::npos) << problem;
     EXPECT_NE(problem.find(said), std::string::npos) << problem;
     EXPECT_EQ(problem.find("secret"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("3e999"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find('\x1b'), std::string::npos) << problem;
   }
-  ConfigHome home;
-  fs::create_directory(home.file());
-  std::string problem;
-  EXPECT_TRUE(offline(native::Settings::loadUser(problem)));
-  EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
+}
+
+// Only a regular file of settings size is read: a pipe or a device would block or stream for
+// ever, and neither is a settings file.
+TEST(NativeSettings, OnlyARegularFileOfSettingsSizeIsRead) {
+  enum class What { Folder, Pipe, Device, Huge };
+  for (What what : {What::Folder, What::Pipe, What::Device, What::Huge}) {
+    ConfigHome home;
+    const std::string said = what == What::Huge ? "larger than 1024 KiB" : "not a regular file";
+    if (what == What::Folder) fs::create_directory(home.file());
+    if (what == What::Pipe) {
+      ASSERT_EQ(::mkfifo(home.file().c_str(), 0600), 0);
+    }
+    if (what == What::Device) fs::create_symlink("/dev/zero", home.file());
+    if (what == What::Huge) {
+      std::ofstream out(home.file());
+      out << "{\"shareLink\": \"" << std::string(2 << 20, 'x') << "\"}";
+    }
+    std::string problem;
+    EXPECT_TRUE(offline(native::Settings::loadUser(problem)));
+    EXPECT_NE(problem.find(home.file().string() + ": " + said), std::string::npos) << problem;
+    EXPECT_THROW(native::Settings::load(home.file()), std::runtime_error);
+  }
 }
 
 TEST(NativeSettings, WithoutAUserFileMoreGamesOpensNothing) {

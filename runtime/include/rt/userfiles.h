@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,23 @@ namespace rt {
 // "line L, column C" of a byte offset into a text, so a message can point at a fault without
 // quoting the text around it (a settings file may hold keys).
 std::string textPlace(std::string_view text, size_t byte);
+
+// Settings files are a few hundred bytes; anything past this is not one.
+constexpr size_t kSettingsFileCap = 1 << 20;
+
+// The whole text of a settings file: a regular file (links followed) of at most
+// kSettingsFileCap bytes, opened so that a pipe or a device can neither block nor stream for
+// ever. Nothing when it cannot be used, and `why` says what is wrong, never what it holds.
+std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::string& why);
+
+// A settings text as JSON. Nothing for a text that is not JSON or holds a number out of range,
+// and `why` places the fault ("line L, column C: ...") without quoting the text: the values are
+// secrets.
+std::optional<nlohmann::json> parseSettingsJson(std::string_view text, std::string& why);
+
+// A key read from a settings file, fit for a message: control bytes and quotes escaped, cut
+// to a short length.
+std::string printableKey(std::string_view key);
 
 // The program's folder of user settings: $XDG_CONFIG_HOME/<app>, else ~/.config/<app>; nothing
 // when neither is set.
