@@ -4,9 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <memory>
+#include <string>
+
 #include "PackCheck.h"
 #include "Program.h"
+#include "dataAccessors/daDishTypes.h"
 #include "rt/headless.h"
+#include "rt/runtime.h"
 
 namespace {
 
@@ -35,6 +40,31 @@ void ArtPackCheck(benchmark::State& state) {
     if (program::checkArtPack(QM_ART_PACK_DIR)) state.SkipWithError("damaged art pack");
 }
 BENCHMARK(ArtPackCheck)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A large document whose every record lacks a field: one warning each, with its line. The cost
+// should grow with the document, not with its square.
+void DocumentWithAWarningPerRecord(benchmark::State& state) {
+  const int64_t records = state.range(0);
+  std::string text = "<dishTypes>\n";
+  for (int64_t id = 1; id <= records; ++id)
+    text +=
+        "  <dishType id=\"" + std::to_string(id) + "\">\n    <name>Grill</name>\n  </dishType>\n";
+  text += "</dishTypes>\n";
+  rt::Runtime runtime(std::make_shared<rt::ManualClock>());
+  runtime.install();
+  for (auto _ : state) {
+    dataAccessors::daDishTypes loaded(text);
+    state.PauseTiming();
+    runtime.log().clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+}
+BENCHMARK(DocumentWithAWarningPerRecord)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

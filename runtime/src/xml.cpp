@@ -10,10 +10,21 @@ namespace rt {
 
 namespace {
 
-int lineAt(std::string_view text, ptrdiff_t offset) {
+// Where each line of a text starts, so a line is found by search instead of by counting from
+// the top: a document with many warnings would otherwise take time in its length squared.
+std::vector<size_t> lineStartsOf(std::string_view text) {
+  std::vector<size_t> starts{0};
+  for (size_t i = text.find('\n'); i != std::string_view::npos; i = text.find('\n', i + 1))
+    starts.push_back(i + 1);
+  return starts;
+}
+
+int lineAt(const std::vector<size_t>& lineStarts, ptrdiff_t offset) {
   if (offset < 0) return 0;
-  size_t end = std::min(static_cast<size_t>(offset), text.size());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
+  // The line of a byte is the number of line starts at or before it.
+  return static_cast<int>(
+      std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<size_t>(offset)) -
+      lineStarts.begin());
 }
 
 bool isBlank(char c) {
@@ -23,12 +34,12 @@ bool isBlank(char c) {
 }  // namespace
 
 XmlDocument::XmlDocument(std::string_view text, std::string name)
-    : name_(std::move(name)), text_(text) {
+    : name_(std::move(name)), text_(text), lineStarts_(lineStartsOf(text_)) {
   // The default options leave out comments and processing instructions.
   pugi::xml_parse_result result =
       doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) {
-    throw Error(name_ + ":" + std::to_string(lineAt(text_, result.offset)) +
+    throw Error(name_ + ":" + std::to_string(lineAt(lineStarts_, result.offset)) +
                 ": not well-formed XML (" + result.description() + ")");
   }
   std::vector<pugi::xml_node> roots = xmlElements(doc_);
@@ -43,7 +54,7 @@ std::vector<pugi::xml_node> XmlDocument::records() const {
 }
 
 int XmlDocument::lineOf(const pugi::xml_node& node) const {
-  return node ? lineAt(text_, node.offset_debug()) : 0;
+  return node ? lineAt(lineStarts_, node.offset_debug()) : 0;
 }
 
 void XmlDocument::fail(const pugi::xml_node& at, const std::string& message) const {

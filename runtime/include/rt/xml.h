@@ -34,6 +34,7 @@ class XmlDocument {
  private:
   std::string name_;
   std::string text_;
+  std::vector<size_t> lineStarts_;
   pugi::xml_document doc_;
 };
 
