@@ -12,6 +12,7 @@
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
 #include "rt/core.h"
+#include "rt/options.h"
 #include "rt/sdlhost.h"
 
 namespace {
@@ -43,18 +44,14 @@ int main(int argc, char** argv) {
 #endif
   rt::SdlHostOptions options;
   options.assetsRoot = defaultArtPack(argv[0]);
-  std::string error;
-  if (!rt::parseSdlHostArgs(argc, argv, options, error)) {
-    std::fprintf(stderr,
-                 "quelmarrow: %s\n"
-                 "usage: quelmarrow [--fullscreen] [--mute] [--seed N] [--save-dir DIR] "
-                 "[--assets DIR] [--ticks N]\n",
-                 error.c_str());
-    return 2;
-  }
+  rt::OptionReader reader("quelmarrow",
+                          "usage: quelmarrow [--fullscreen] [--mute] [--seed N] [--save-dir DIR] "
+                          "[--assets DIR] [--ticks N]\n");
+  rt::addSdlHostOptions(reader, options);
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
   if (auto fault = program::checkArtPack(options.assetsRoot)) {
-    std::fprintf(stderr, "quelmarrow: damaged art pack %s: %s\n",
-                 options.assetsRoot.string().c_str(), fault->c_str());
+    std::fprintf(stderr, "quelmarrow: art pack %s: %s\n", options.assetsRoot.string().c_str(),
+                 fault->c_str());
     return 1;
   }
   // The native extension is in place before the game opens it: the user's settings file, or

@@ -9,16 +9,18 @@
 #include <iostream>
 
 #include "SoundTable.h"
+#include "rt/options.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: qm-art-sounds <output folder> <soundfont.sf2>\n";
-    return 2;
-  }
+  std::string outFolder, soundFont;
+  rt::OptionReader reader("qm-art-sounds",
+                          "usage: qm-art-sounds <output folder> <soundfont.sf2>\n");
+  reader.positional("the output folder", outFolder).positional("the sound font", soundFont);
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
   try {
-    const std::filesystem::path out = argv[1];
+    const std::filesystem::path out = outFolder;
     std::filesystem::create_directories(out);
-    const qmsound::MusicRenderer renderer(argv[2]);
+    const qmsound::MusicRenderer renderer(soundFont);
     nlohmann::json manifest = nlohmann::json::array();
     for (const qmsound::SoundEntry& e : qmsound::soundTable()) {
       const qmsound::StereoBuffer sound = e.make(renderer).withLeadIn();

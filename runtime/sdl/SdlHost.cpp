@@ -26,16 +26,6 @@ namespace {
 
 constexpr double kTickMs = 1000.0 / 45.0;
 
-bool parseU64(const char* s, uint64_t& out) {
-  if (!s || !*s) return false;
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long v = std::strtoull(s, &end, 10);
-  if (errno || *end || s[0] == '-') return false;
-  out = v;
-  return true;
-}
-
 // SDL's resources, released in reverse order whatever path leaves run().
 struct SdlSession {
   bool video = false, audio = false;
@@ -104,36 +94,32 @@ int noDisplay(const std::string& title, const char* what) {
 
 }  // namespace
 
-bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    if (a == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (a == "--seed") {
-      uint64_t s;
-      if (!parseU64(value, s)) return error = "--seed needs a whole number", false;
-      options.seed = s;
-      ++i;
-    } else if (a == "--mute") {
-      options.audio = false;
-    } else if (a == "--ticks") {
-      uint64_t t;
-      if (!parseU64(value, t) || t == 0 || t > 1000000000)
-        return error = "--ticks needs a whole number above 0", false;
-      options.maxTicks = static_cast<int>(t);
-      ++i;
-    } else if (a == "--save-dir" || a == "--assets") {
-      // A value never starts with "--": "--save-dir --mute" forgot the folder.
-      if (!value || !*value || std::string_view(value).starts_with("--"))
-        return error = a + " needs a folder", false;
-      (a == "--save-dir" ? options.saveDir : options.assetsRoot) = value;
-      ++i;
-    } else {
-      return error = "unknown option " + a, false;
-    }
-  }
-  return true;
+void addSdlHostOptions(OptionReader& reader, SdlHostOptions& options) {
+  reader.flag("--fullscreen", options.fullscreen)
+      .flag("--mute", [&options] { options.audio = false; })
+      .custom("--seed",
+              [&options](std::string_view v, std::string& why) {
+                options.seed = parseUnsignedNumber(v);
+                if (!options.seed)
+                  why = "needs a whole number from 0 to " + std::to_string(UINT64_MAX);
+                return options.seed.has_value();
+              })
+      .custom("--ticks",
+              [&options](std::string_view v, std::string& why) {
+                const auto t = parseWholeNumber(v, 1, 1000000000);
+                if (!t) return why = "needs a whole number from 1 to 1000000000", false;
+                options.maxTicks = static_cast<int>(*t);
+                return true;
+              })
+      .custom("--save-dir",
+              [&options](std::string_view v, std::string&) {
+                options.saveDir = std::string(v);
+                return true;
+              })
+      .custom("--assets", [&options](std::string_view v, std::string&) {
+        options.assetsRoot = std::string(v);
+        return true;
+      });
 }
 
 uint32_t runtimeKeyCode(int32_t k) {

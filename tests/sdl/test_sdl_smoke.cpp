@@ -90,8 +90,9 @@ TEST(SdlHostTest, KeysUseTheRuntimeCodes) {
 TEST(SdlHostTest, ArgumentsForPlayers) {
   const char* good[] = {"quelmarrow", "--fullscreen", "--seed", "42", "--save-dir", "/tmp/x"};
   rt::SdlHostOptions o;
-  std::string error;
-  ASSERT_TRUE(rt::parseSdlHostArgs(6, const_cast<char**>(good), o, error)) << error;
+  rt::OptionReader reader("quelmarrow", "usage\n");
+  rt::addSdlHostOptions(reader, o);
+  ASSERT_EQ(reader.read(6, good), rt::OptionReader::Outcome::Go) << reader.error();
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.saveDir, "/tmp/x");
@@ -103,11 +104,11 @@ TEST(SdlHostTest, ArgumentsForPlayers) {
   };
   for (auto args : bad) {
     rt::SdlHostOptions refused;
-    error.clear();
-    EXPECT_FALSE(
-        rt::parseSdlHostArgs(int(args.size()), const_cast<char**>(args.data()), refused, error))
+    rt::OptionReader refusing("quelmarrow", "usage\n");
+    rt::addSdlHostOptions(refusing, refused);
+    EXPECT_EQ(refusing.read(int(args.size()), args.data()), rt::OptionReader::Outcome::Refused)
         << args[1];
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(refusing.error().empty());
     EXPECT_TRUE(refused.audio) << "an option taken as a value still acted";
   }
 }

@@ -12,14 +12,17 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "clips/Clips.h"
+#include "rt/options.h"
 #include "rt/render.h"
 #include "rt/runtime.h"
 
@@ -34,12 +37,84 @@ struct Options {
   double scale = 1;
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: qm-clip-viewer --clip <class> [--frame N | --label L | --frames A-B "
-               "[--step K] [--cols C]] [--ticks N] [--stage] [--scale S] [--pack DIR] --out "
-               "FILE.png\n");
-  return 2;
+const char* const kUsage =
+    "usage: qm-clip-viewer --clip <class> [--frame N | --label L | --frames A-B [--step K] "
+    "[--cols C] [--play]] [--ticks N] [--stage] [--scale S] [--hide A,B.C] [--add P=CLASS@X,Y]... "
+    "[--text PATH=WORDS]... [--goto PATH=FRAME]... [--pack DIR] --out FILE.png\n";
+
+// "key=value" into a list of pairs.
+rt::OptionReader::ValueReader pairInto(std::vector<std::pair<std::string, std::string>>& list) {
+  return [&list](std::string_view v, std::string& why) {
+    const size_t eq = v.find('=');
+    if (eq == std::string_view::npos) return why = "needs a value of the form NAME=VALUE", false;
+    list.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+    return true;
+  };
+}
+
+// Answers the exit status when the program should stop instead of drawing.
+std::optional<int> readOptions(int argc, char** argv, Options& o) {
+  auto whole = [](int& out, int64_t min) {
+    return [&out, min](std::string_view v, std::string& why) {
+      const auto n = rt::parseWholeNumber(v, min, INT32_MAX);
+      if (!n) return why = "needs a whole number of at least " + std::to_string(min), false;
+      out = static_cast<int>(*n);
+      return true;
+    };
+  };
+  rt::OptionReader reader("qm-clip-viewer", kUsage);
+  reader.text("--clip", o.clip)
+      .custom("--frame", whole(o.frame, 0))
+      .text("--label", o.label)
+      .custom("--frames",
+              [&o](std::string_view v, std::string& why) {
+                const size_t dash = v.find('-');
+                const auto from = rt::parseWholeNumber(v.substr(0, dash), 0, INT32_MAX);
+                const auto to = dash == std::string_view::npos
+                                    ? from
+                                    : rt::parseWholeNumber(v.substr(dash + 1), 0, INT32_MAX);
+                if (!from || !to) return why = "needs A-B or A, whole numbers", false;
+                o.from = static_cast<int>(*from);
+                o.to = static_cast<int>(*to);
+                return true;
+              })
+      .custom("--step", whole(o.step, 1))
+      .custom("--cols", whole(o.cols, 0))
+      .custom("--ticks", whole(o.ticks, 0))
+      .flag("--stage", o.stage)
+      .flag("--play", o.play)
+      .custom("--add", pairInto(o.adds), true)
+      .custom("--text", pairInto(o.texts), true)
+      .custom("--goto", pairInto(o.gotos), true)
+      .custom(
+          "--hide",
+          [&o](std::string_view list, std::string&) {
+            for (size_t p = 0; p <= list.size();) {
+              size_t q = list.find(',', p);
+              if (q == std::string_view::npos) q = list.size();
+              if (q > p) o.hide.emplace_back(list.substr(p, q - p));
+              p = q + 1;
+            }
+            return true;
+          },
+          true)
+      .custom("--scale",
+              [&o](std::string_view v, std::string& why) {
+                double s = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+                if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(s) || s <= 0)
+                  return why = "needs a number above 0", false;
+                o.scale = s;
+                return true;
+              })
+      .text("--pack", o.pack)
+      .text("--out", o.out);
+  if (auto status = reader.readOrExit(argc, argv)) return status;
+  if (o.clip.empty() || o.out.empty()) {
+    std::fprintf(stderr, "qm-clip-viewer: --clip and --out are needed\n%s", kUsage);
+    return 2;
+  }
+  return std::nullopt;
 }
 
 // Plays the clip's nested timelines without moving the clip itself.
@@ -120,58 +195,7 @@ rt::Rectangle area(rt::MovieClip& clip, const Options& o, const std::vector<int>
 
 int main(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--clip")
-      o.clip = next();
-    else if (a == "--frame")
-      o.frame = std::atoi(next().c_str());
-    else if (a == "--label")
-      o.label = next();
-    else if (a == "--frames") {
-      std::string r = next();
-      auto dash = r.find('-');
-      o.from = std::atoi(r.substr(0, dash).c_str());
-      o.to = dash == std::string::npos ? o.from : std::atoi(r.substr(dash + 1).c_str());
-    } else if (a == "--step")
-      o.step = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--cols")
-      o.cols = std::atoi(next().c_str());
-    else if (a == "--ticks")
-      o.ticks = std::atoi(next().c_str());
-    else if (a == "--stage")
-      o.stage = true;
-    else if (a == "--play")
-      o.play = true;
-    else if (a == "--add") {
-      std::string kv = next();
-      auto eq = kv.find('=');
-      if (eq == std::string::npos) return usage();
-      o.adds.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    } else if (a == "--text" || a == "--goto") {
-      std::string kv = next();
-      auto eq = kv.find('=');
-      if (eq == std::string::npos) return usage();
-      (a == "--text" ? o.texts : o.gotos).emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    } else if (a == "--hide") {
-      std::string list = next();
-      for (size_t p = 0; p <= list.size();) {
-        size_t q = list.find(',', p);
-        if (q == std::string::npos) q = list.size();
-        if (q > p) o.hide.push_back(list.substr(p, q - p));
-        p = q + 1;
-      }
-    } else if (a == "--scale")
-      o.scale = std::atof(next().c_str());
-    else if (a == "--pack")
-      o.pack = next();
-    else if (a == "--out")
-      o.out = next();
-    else
-      return usage();
-  }
-  if (o.clip.empty() || o.out.empty()) return usage();
+  if (auto status = readOptions(argc, argv, o)) return *status;
 
   try {
     rt::Runtime runtime(std::make_shared<rt::ManualClock>());

@@ -19,6 +19,7 @@
 
 #include "art/FontFile.h"
 #include "art/Surface.h"
+#include "rt/options.h"
 
 namespace fs = std::filesystem;
 
@@ -63,34 +64,30 @@ int main(int argc, char** argv) {
   bool scales = false, dishesOnly = false;
   int first = 0, count = 1000;
   std::set<std::string> keys;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--pack")
-      pack = next();
-    else if (a == "--dejavu")
-      dejavu = next();
-    else if (a == "--out")
-      out = next();
-    else if (a == "--scales")
-      scales = true;
-    else if (a == "--dishes")
-      dishesOnly = true;
-    else if (a == "--first")
-      first = std::stoi(next());
-    else if (a == "--count")
-      count = std::stoi(next());
-    else if (a == "--key")
-      keys.insert(next());
-    else {
-      std::cerr << "unknown option " << a << "\n";
-      return 2;
-    }
-  }
+  const char* const usage =
+      "usage: qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png [--scales | --dishes]"
+      " [--first N] [--count N] [--key KEY]...\n";
+  int64_t firstN = first, countN = count;
+  rt::OptionReader reader("qm-contact-sheet", usage);
+  reader.text("--pack", pack)
+      .text("--dejavu", dejavu)
+      .text("--out", out)
+      .flag("--scales", scales)
+      .flag("--dishes", dishesOnly)
+      .number("--first", 0, INT32_MAX, firstN)
+      .number("--count", 0, INT32_MAX, countN)
+      .custom(
+          "--key",
+          [&keys](std::string_view v, std::string&) {
+            keys.insert(std::string(v));
+            return true;
+          },
+          true);
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
+  first = static_cast<int>(firstN);
+  count = static_cast<int>(countN);
   if (pack.empty() || dejavu.empty() || out.empty()) {
-    std::cerr
-        << "usage: qm-contact-sheet --pack DIR --dejavu DIR --out FILE.png [--scales | --dishes]"
-           " [--first N] [--count N] [--key KEY]...\n";
+    std::cerr << "qm-contact-sheet: --pack, --dejavu and --out are needed\n" << usage;
     return 2;
   }
   try {

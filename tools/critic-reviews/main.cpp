@@ -10,12 +10,14 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataAccessors/daCritics.h"
 #include "dataAccessors/daDishTypes.h"
 #include "dataAccessors/daDishes.h"
 #include "rt/numbers.h"
+#include "rt/options.h"
 #include "rt/runtime.h"
 
 using namespace dataAccessors;
@@ -48,16 +50,17 @@ int main(int argc, char** argv) {
   std::string pack = QM_ART_PACK_DIR;
   uint64_t seed = 1;
   std::vector<int32_t> ids;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--pack" && i + 1 < argc) {
-      pack = argv[++i];
-    } else if (arg == "--seed" && i + 1 < argc) {
-      seed = std::strtoull(argv[++i], nullptr, 10);
-    } else {
-      ids.push_back(std::atoi(arg.c_str()));
-    }
-  }
+  rt::OptionReader reader("qm-critic-reviews",
+                          "usage: qm-critic-reviews [--pack DIR] [--seed N] [critic id ...]\n");
+  reader.text("--pack", pack)
+      .unsignedNumber("--seed", UINT64_MAX, seed)
+      .rest("critic id", [&ids](std::string_view v, std::string& why) {
+        const auto id = rt::parseWholeNumber(v, INT32_MIN, INT32_MAX);
+        if (!id) return why = "is not a whole number", false;
+        ids.push_back(static_cast<int32_t>(*id));
+        return true;
+      });
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
 
   rt::Runtime runtime(std::make_shared<rt::ManualClock>(), seed);
   runtime.install();

@@ -1,20 +1,22 @@
 #include "Args.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <iterator>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "rt/options.h"
 
 namespace qmh {
 
 namespace {
 
-template <class T>
-bool number(std::string_view s, T& out) {
-  if (s.empty()) return false;
+// A stage coordinate: a finite decimal number ("12", "-3.5"), nothing else.
+bool coordinate(std::string_view s, double& out) {
+  if (s.empty() || s.front() == '+' || s.front() == ' ') return false;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
 // "F:REST"
@@ -22,13 +24,15 @@ bool framed(std::string_view v, int& frame, std::string_view& rest) {
   const size_t colon = v.find(':');
   if (colon == std::string_view::npos) return false;
   rest = v.substr(colon + 1);
-  return number(v.substr(0, colon), frame) && frame >= 0;
+  const auto f = rt::parseWholeNumber(v.substr(0, colon), 0, INT32_MAX);
+  if (f) frame = static_cast<int>(*f);
+  return f.has_value();
 }
 
 bool point(std::string_view v, double& x, double& y) {
   const size_t comma = v.find(',');
-  return comma != std::string_view::npos && number(v.substr(0, comma), x) &&
-         number(v.substr(comma + 1), y);
+  return comma != std::string_view::npos && coordinate(v.substr(0, comma), x) &&
+         coordinate(v.substr(comma + 1), y);
 }
 
 }  // namespace
@@ -58,73 +62,73 @@ const char* usage() {
 }
 
 bool parseArgs(int argc, char** argv, Args& args, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    static const char* const known[] = {
-        "--frames", "--seed", "--save-dir", "--assets",   "--settings",  "--log",  "--audio-log",
-        "--snap",   "--tree", "--press",    "--release",  "--click",     "--move", "--wheel",
-        "--key",    "--back", "--menu",     "--activate", "--deactivate"};
-    if (std::find(std::begin(known), std::end(known), flag) == std::end(known)) {
-      error = flag.rfind("--", 0) == 0 ? "unknown option " + flag : "unexpected " + flag;
-      return false;
-    }
-    // A value never starts with "--": "--save-dir --frames 5" forgot the folder.
-    if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) {
-      error = flag + " needs a value";
-      return false;
-    }
-    const std::string_view v = argv[++i];
-    auto bad = [&] {
-      error = "malformed value for " + flag + ": " + std::string(v);
-      return false;
-    };
-    Action a{};
+  rt::OptionReader reader("qm-headless", usage());
+  int64_t frames = args.frames;
+  // An action: "F:REST" read by `rest`, kept in command-line order; each may be given again.
+  auto action = [&](const char* name, Action::Kind kind,
+                    std::function<bool(std::string_view, Action&)> rest) {
+    reader.custom(
+        name,
+        [&args, kind, rest](std::string_view v, std::string&) {
+          Action a{};
+          a.kind = kind;
+          if (!rest(v, a)) return false;
+          args.actions.push_back(a);
+          return true;
+        },
+        true);
+  };
+  auto pointAction = [](std::string_view v, Action& a) {
     std::string_view rest;
-    if (flag == "--frames") {
-      if (!number(v, args.frames) || args.frames < 0) return bad();
-    } else if (flag == "--seed") {
-      if (!number(v, args.seed)) return bad();
-    } else if (flag == "--save-dir" || flag == "--assets" || flag == "--settings" ||
-               flag == "--log" || flag == "--audio-log") {
-      if (v.empty()) return bad();
-      (flag == "--save-dir"   ? args.saveDir
-       : flag == "--assets"   ? args.assets
-       : flag == "--settings" ? args.settingsPath
-       : flag == "--log"      ? args.logPath
-                              : args.audioLogPath) = std::string(v);
-    } else if (flag == "--snap" || flag == "--tree") {
-      if (!framed(v, a.frame, rest) || rest.empty()) return bad();
-      a.kind = flag == "--snap" ? Action::Kind::Snap : Action::Kind::Tree;
-      a.path = std::string(rest);
-      args.actions.push_back(a);
-    } else if (flag == "--press" || flag == "--release" || flag == "--click" || flag == "--move") {
-      if (!framed(v, a.frame, rest) || !point(rest, a.x, a.y)) return bad();
-      a.kind = flag == "--press"     ? Action::Kind::Press
-               : flag == "--release" ? Action::Kind::Release
-               : flag == "--move"    ? Action::Kind::Move
-                                     : Action::Kind::Click;
-      args.actions.push_back(a);
-    } else if (flag == "--wheel") {
-      const size_t comma = v.rfind(',');
-      if (comma == std::string_view::npos || !framed(v.substr(0, comma), a.frame, rest) ||
-          !point(rest, a.x, a.y) || !number(v.substr(comma + 1), a.lines))
-        return bad();
-      a.kind = Action::Kind::Wheel;
-      args.actions.push_back(a);
-    } else if (flag == "--key") {
-      if (!framed(v, a.frame, rest) || !number(rest, a.code)) return bad();
-      a.kind = Action::Kind::Key;
-      args.actions.push_back(a);
-    } else if (flag == "--back" || flag == "--menu" || flag == "--activate" ||
-               flag == "--deactivate") {
-      if (!number(v, a.frame) || a.frame < 0) return bad();
-      a.kind = flag == "--back"       ? Action::Kind::Back
-               : flag == "--menu"     ? Action::Kind::Menu
-               : flag == "--activate" ? Action::Kind::Activate
-                                      : Action::Kind::Deactivate;
-      args.actions.push_back(a);
-    }
+    return framed(v, a.frame, rest) && point(rest, a.x, a.y);
+  };
+  auto output = [](std::string_view v, Action& a) {
+    std::string_view rest;
+    if (!framed(v, a.frame, rest) || rest.empty()) return false;
+    a.path = std::string(rest);
+    return true;
+  };
+  auto frameOnly = [](std::string_view v, Action& a) {
+    const auto f = rt::parseWholeNumber(v, 0, INT32_MAX);
+    if (f) a.frame = static_cast<int>(*f);
+    return f.has_value();
+  };
+  reader.number("--frames", 0, INT32_MAX, frames)
+      .unsignedNumber("--seed", UINT64_MAX, args.seed)
+      .text("--save-dir", args.saveDir)
+      .text("--assets", args.assets)
+      .text("--settings", args.settingsPath)
+      .text("--log", args.logPath)
+      .text("--audio-log", args.audioLogPath);
+  action("--snap", Action::Kind::Snap, output);
+  action("--tree", Action::Kind::Tree, output);
+  action("--press", Action::Kind::Press, pointAction);
+  action("--release", Action::Kind::Release, pointAction);
+  action("--click", Action::Kind::Click, pointAction);
+  action("--move", Action::Kind::Move, pointAction);
+  action("--wheel", Action::Kind::Wheel, [pointAction](std::string_view v, Action& a) {
+    const size_t comma = v.rfind(',');
+    if (comma == std::string_view::npos || !pointAction(v.substr(0, comma), a)) return false;
+    const auto lines = rt::parseWholeNumber(v.substr(comma + 1), INT32_MIN, INT32_MAX);
+    if (lines) a.lines = static_cast<int32_t>(*lines);
+    return lines.has_value();
+  });
+  action("--key", Action::Kind::Key, [](std::string_view v, Action& a) {
+    std::string_view rest;
+    if (!framed(v, a.frame, rest)) return false;
+    const auto code = rt::parseUnsignedNumber(rest, UINT32_MAX);
+    if (code) a.code = static_cast<uint32_t>(*code);
+    return code.has_value();
+  });
+  action("--back", Action::Kind::Back, frameOnly);
+  action("--menu", Action::Kind::Menu, frameOnly);
+  action("--activate", Action::Kind::Activate, frameOnly);
+  action("--deactivate", Action::Kind::Deactivate, frameOnly);
+  if (reader.read(argc, argv) != rt::OptionReader::Outcome::Go) {
+    error = reader.error();
+    return false;
   }
+  args.frames = static_cast<int>(frames);
   for (const auto& a : args.actions) {
     const bool output = a.kind == Action::Kind::Snap || a.kind == Action::Kind::Tree;
     // Input at frame F arrives in tick F+1, so it must come before the last tick.

@@ -1,10 +1,12 @@
 // qm-headless: runs the program on the virtual clock, injects input at given frames and writes
 // snapshots, display trees and logs.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Args.h"
 #include "Document.h"
@@ -30,10 +32,23 @@ class LoggedUrls : public native::UrlOpener {
   }
 };
 
-bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path);
-  for (const auto& l : lines) out << l << "\n";
-  return static_cast<bool>(out);
+// Writes a whole file; a failure to write anything, the last buffered bytes included (a full
+// disk reports only when they are flushed), answers why.
+std::optional<std::string> writeText(const std::string& path, const std::string& text) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return std::string(std::strerror(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  int error = written ? 0 : errno;
+  if (std::fclose(out) != 0 && error == 0) error = errno;
+  if (written && error == 0) return std::nullopt;
+  return std::string(error ? std::strerror(error) : "a write failed");
+}
+
+std::optional<std::string> writeLines(const std::string& path,
+                                      const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return writeText(path, text);
 }
 
 }  // namespace
@@ -66,8 +81,8 @@ int main(int argc, char** argv) {
   options.saveDir = args.saveDir;
   options.assetsRoot = args.assets.empty() ? std::string(QM_ART_PACK_DIR) : args.assets;
   if (auto fault = program::checkArtPack(options.assetsRoot)) {
-    std::fprintf(stderr, "qm-headless: damaged art pack %s: %s\n",
-                 options.assetsRoot.string().c_str(), fault->c_str());
+    std::fprintf(stderr, "qm-headless: art pack %s: %s\n", options.assetsRoot.string().c_str(),
+                 fault->c_str());
     return 1;
   }
   options.logExtensionCalls = !args.logPath.empty();
@@ -103,10 +118,9 @@ int main(int argc, char** argv) {
             if (!host.snapshotPng(a.path)) fail("cannot write " + a.path);
             break;
           case K::Tree: {
-            std::ofstream out(a.path);
-            out << "cursor: " << (host.cursor() == rt::Cursor::Hand ? "hand" : "arrow") << "\n"
-                << host.dumpTree();
-            if (!out) fail("cannot write " + a.path);
+            const std::string cursor = host.cursor() == rt::Cursor::Hand ? "hand" : "arrow";
+            if (auto why = writeText(a.path, "cursor: " + cursor + "\n" + host.dumpTree()))
+              fail("cannot write " + a.path + " (" + *why + ")");
             break;
           }
           case K::Press:
@@ -145,10 +159,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fail(e.what());
   }
-  if (!args.logPath.empty() && !writeLines(args.logPath, host.logLines()))
-    fail("cannot write " + args.logPath);
-  if (!args.audioLogPath.empty() && !writeLines(args.audioLogPath, host.audioLog()))
-    fail("cannot write " + args.audioLogPath);
+  if (!args.logPath.empty())
+    if (auto why = writeLines(args.logPath, host.logLines()))
+      fail("cannot write " + args.logPath + " (" + *why + ")");
+  if (!args.audioLogPath.empty())
+    if (auto why = writeLines(args.audioLogPath, host.audioLog()))
+      fail("cannot write " + args.audioLogPath + " (" + *why + ")");
   program::shutdown();
   native::unregisterExtension();
   // An exception the frame loop caught only reaches the log; a run that logged one has failed.

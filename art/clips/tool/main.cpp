@@ -3,24 +3,20 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "clipart/Sheets.h"
+#include "rt/options.h"
 
 int main(int argc, char** argv) {
   std::string out, dejavu, emoji;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--out"))
-      out = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--dejavu"))
-      dejavu = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--emoji"))
-      emoji = argv[i + 1];
-  }
+  const char* const usage = "usage: qm-art-clips --out <dir> --dejavu <dir> --emoji <file>\n";
+  rt::OptionReader reader("qm-art-clips", usage);
+  reader.text("--out", out).text("--dejavu", dejavu).text("--emoji", emoji);
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
   if (out.empty() || dejavu.empty() || emoji.empty()) {
-    std::fprintf(stderr, "usage: qm-art-clips --out <dir> --dejavu <dir> --emoji <file>\n");
+    std::fprintf(stderr, "qm-art-clips: --out, --dejavu and --emoji are needed\n%s", usage);
     return 2;
   }
   try {

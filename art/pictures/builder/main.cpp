@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Kit.h"
+#include "rt/options.h"
 
 namespace fs = std::filesystem;
 using namespace artbuild;
@@ -108,23 +109,22 @@ struct Job {
 int main(int argc, char** argv) {
   std::string out, emojiFont, dejavu;
   std::set<std::string> only;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i];
-    if (a == "--out")
-      out = argv[i + 1];
-    else if (a == "--emoji")
-      emojiFont = argv[i + 1];
-    else if (a == "--dejavu")
-      dejavu = argv[i + 1];
-    else if (a == "--only")
-      only.insert(argv[i + 1]);
-    else {
-      std::cerr << "unknown option " << a << "\n";
-      return 2;
-    }
-  }
+  const char* const usage =
+      "usage: qm-art-pictures --out DIR --emoji FONT --dejavu DIR [--only KEY]...\n";
+  rt::OptionReader reader("qm-art-pictures", usage);
+  reader.text("--out", out)
+      .text("--emoji", emojiFont)
+      .text("--dejavu", dejavu)
+      .custom(
+          "--only",
+          [&only](std::string_view key, std::string&) {
+            only.insert(std::string(key));
+            return true;
+          },
+          true);
+  if (auto status = reader.readOrExit(argc, argv)) return *status;
   if (out.empty() || emojiFont.empty() || dejavu.empty()) {
-    std::cerr << "usage: qm-art-pictures --out DIR --emoji FONT --dejavu DIR [--only KEY]...\n";
+    std::cerr << "qm-art-pictures: --out, --emoji and --dejavu are needed\n" << usage;
     return 2;
   }
   try {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rt/host.h"
+#include "rt/options.h"
 
 namespace rt {
 
@@ -23,9 +24,9 @@ struct SdlHostOptions {
   int maxTicks = 0;  // > 0: quit after that many ticks (smoke tests)
 };
 
-// Reads the options a player can give: --fullscreen, --seed N, --save-dir DIR, --assets DIR,
-// --mute, --ticks N. Answers false with a message in `error` for anything else.
-bool parseSdlHostArgs(int argc, char** argv, SdlHostOptions& options, std::string& error);
+// Declares the options a player can give, read into `options`: --fullscreen, --seed N,
+// --save-dir DIR, --assets DIR, --mute, --ticks N.
+void addSdlHostOptions(OptionReader& reader, SdlHostOptions& options);
 
 // SDL key code to the runtime's key code (0: no such key). Escape is Back; the Menu key and
 // F10 are Menu.
