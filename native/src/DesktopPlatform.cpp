@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "native/Views.h"
 #include "rt/core.h"
@@ -11,21 +12,28 @@
 
 namespace native {
 
+bool childSucceeded(pid_t child) {
+  int status = 0;
+  // A signal caught during the wait ends it early with EINTR: that says nothing of the child.
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool DesktopUrlOpener::launch(const std::string& url) {
   // Two forks so the opener is nobody's child to wait for; the address is one argument, no shell.
   const pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
-    if (fork() == 0) {
+    const pid_t opener = fork();
+    if (opener == 0) {
       char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
       execvp("xdg-open", argv);
       _exit(127);
     }
-    _exit(0);
+    _exit(opener < 0 ? 1 : 0);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return childSucceeded(child);
 }
 
 namespace {
@@ -68,7 +76,15 @@ std::shared_ptr<View> showPanel(
   auto cover = View::make({0, 0, wf.width, wf.height});
   cover->setBackground(0x66000000);
   cover->setCatchesTouches(true);
-  auto panel = View::make({(wf.width - pw) / 2, (wf.height - ph) / 2, pw, ph});
+  // Centred on what the player can reach: a device larger than the stage has a window reaching
+  // past it, and a panel out there could never be closed while the cover takes every click.
+  double reachW = wf.width, reachH = wf.height;
+  if (auto* runtime = rt::Runtime::current()) {
+    reachW = std::min(reachW, double(runtime->stage().stageWidth));
+    reachH = std::min(reachH, double(runtime->stage().stageHeight));
+  }
+  auto panel =
+      View::make({std::max(0.0, (reachW - pw) / 2), std::max(0.0, (reachH - ph) / 2), pw, ph});
   panel->setBackground(0xFFF7F4EC);
   panel->setBorder(2, 0xFF8E8E93, 12);
   panel->setCatchesTouches(true);

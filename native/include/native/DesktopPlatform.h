@@ -3,11 +3,17 @@
 // with the settings' demonstration fill, clients served locally; URLs opened through xdg-open.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 
 #include "native/Platform.h"
 
 namespace native {
+
+// Waits for a child process to end, however often a signal interrupts the wait; true when it
+// exited with status 0.
+bool childSucceeded(pid_t child);
 
 // Opens http and https addresses with the desktop's opener (xdg-open, no shell).
 class DesktopUrlOpener : public UrlOpener {
