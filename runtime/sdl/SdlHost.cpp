@@ -14,6 +14,7 @@
 
 #include "SdlMixerBackend.h"
 #include "rt/keyboard.h"
+#include "rt/userfiles.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -260,11 +261,18 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
   std::filesystem::path saveDir = options_.saveDir;
   std::string noSaving;
   if (saveDir.empty()) {
-    if (char* pref = SDL_GetPrefPath("quelmarrow", "quelmarrow")) {
-      saveDir = pref;
-      SDL_free(pref);
+    // Found here rather than by SDL, which takes an empty XDG_DATA_HOME for the root folder.
+    if (auto home = userDataHome()) {
+      const std::filesystem::path dir = *home / "quelmarrow" / "quelmarrow";
+      std::error_code ec;
+      std::filesystem::create_directories(dir, ec);
+      if (ec)
+        noSaving =
+            "cannot make the per-user data folder " + dir.string() + " (" + ec.message() + ")";
+      else
+        saveDir = dir;
     } else {
-      noSaving = std::string("no per-user data folder (") + SDL_GetError() + ")";
+      noSaving = "no per-user data folder (neither XDG_DATA_HOME nor HOME is set)";
     }
   }
 

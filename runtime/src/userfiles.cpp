@@ -143,4 +143,12 @@ std::optional<std::filesystem::path> userConfigFolder(std::string_view app) {
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> userDataHome() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg);
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share";
+  return std::nullopt;
+}
+
 }  // namespace rt

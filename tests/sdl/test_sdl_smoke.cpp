@@ -158,6 +158,37 @@ TEST(SdlHostTest, NoPerUserFolderMeansNoSavingAndSaysSo) {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
+TEST(SdlHostTest, AnEmptyDataHomeCountsAsUnset) {
+  // Set to nothing, XDG_DATA_HOME must not put the saves at the root of the file system.
+  useDummyDrivers();
+  TempDir home;
+  const char* oldHome = std::getenv("HOME");
+  const std::string homeWas = oldHome ? oldHome : "";
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string dataWas = oldData ? oldData : "";
+  ::setenv("HOME", home.path.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", "", 1);
+  rt::SdlHostOptions options;
+  options.maxTicks = 1;
+  options.audio = false;
+  rt::SdlHost host(options);
+  fs::path saveRoot;
+  host.run([&](rt::Runtime&) {
+    saveRoot = rt::SharedObject::root();
+    return std::make_shared<rt::Sprite>();
+  });
+  EXPECT_EQ(saveRoot, home.path / ".local" / "share" / "quelmarrow" / "quelmarrow");
+  EXPECT_TRUE(fs::is_directory(saveRoot));
+  if (oldHome)
+    ::setenv("HOME", homeWas.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  if (oldData)
+    ::setenv("XDG_DATA_HOME", dataWas.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
+}
+
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -35,4 +35,8 @@ std::string printableKey(std::string_view key);
 // when neither is set.
 std::optional<std::filesystem::path> userConfigFolder(std::string_view app);
 
+// Where programs keep the user's data: $XDG_DATA_HOME, else ~/.local/share; nothing when neither
+// is set. A variable set to nothing counts as not set.
+std::optional<std::filesystem::path> userDataHome();
+
 }  // namespace rt
