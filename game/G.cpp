@@ -77,6 +77,9 @@ workers::performanceLog* G::pLog() {
 }
 
 void G::load() {
+  // The collection only grows and the tutorial, once seen, stays seen: every save keeps what
+  // another copy of the game saved in the meantime.
+  rt::SharedObject::setShape("QM_SAVE", {.textLists = {"collection"}, .flags = {"tutPlayed"}});
   savedGame = rt::SharedObject::getLocal("QM_SAVE", "/", false);
   const auto& data = savedGame->data();
   auto it = data.find("collection");

@@ -1,6 +1,7 @@
 #include "rt/storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
 
 #include "rt/core.h"
 #include "rt/runtime.h"
@@ -26,6 +31,8 @@ struct StorageState {
   std::map<fs::path, std::weak_ptr<SharedObject>> objects;
   std::function<void()> beforeRename;
   std::function<int(SharedObject::Step)> fault;
+  std::map<std::string, SharedObject::Shape> shapes;  // by save name; kept across roots
+  std::chrono::milliseconds lockWait{2000};
 };
 StorageState& state() {
   static StorageState s;
@@ -103,6 +110,350 @@ int moveAside(const fs::path& file, const std::string& name, fs::path& aside) {
   return EEXIST;
 }
 
+// The advisory lock on a save folder, held while a save is read, merged and written. Another
+// copy of the program holds it only for as long as a save takes, so the wait is bounded: past
+// it, or on a file system without locks, the folder is used without it (held() is false and
+// problem() says why).
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& dir) {
+    int err = injected(SharedObject::Step::Lock);
+    if (!err) {
+      fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd_ < 0) err = errno;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + state().lockWait;
+    while (!err) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      err = errno;
+      if (err == EINTR) {
+        err = 0;
+      } else if (err == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        err = 0;
+      }
+    }
+    problem_ = err == EWOULDBLOCK ? "another program held it for longer than " +
+                                        std::to_string(state().lockWait.count()) + " ms"
+                                  : std::strerror(err);
+    release();
+  }
+  ~FolderLock() { release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  void release() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    fd_ = -1;
+  }
+  int fd_ = -1;
+  std::string problem_;
+};
+
+// The scripting language's truth of a stored value.
+bool truth(const nlohmann::json& v) {
+  if (v.is_boolean()) return v.get<bool>();
+  if (v.is_number()) return v.get<double>() != 0;
+  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
+  return v.is_object() || v.is_array();
+}
+
+// Reads a save of a known shape in one pass: the fields it names are kept (a text list as a list,
+// a flag as true or false). Other fields are kept as they are, up to a budget: they are not the
+// program's, and a file that spends its bytes on them is not one of its saves. Memory is bounded
+// by the file. As when the whole file is read at once, a field given twice takes its last value.
+class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ShapeReader(const SharedObject::Shape& shape) : shape_(shape) {}
+
+  nlohmann::json data = nlohmann::json::object();
+  std::string why;  // why the file does not fit, when it does not
+
+  // Called after the parse: the file fits only when every text list it kept is one.
+  bool fits() {
+    if (!why.empty()) return false;
+    for (const auto& name : badLists_) {
+      why = "\"" + name + "\" is not a list of texts";
+      return false;
+    }
+    return true;
+  }
+
+  bool null() override { return value(nullptr, true, false); }
+  bool boolean(bool v) override { return value(v, false, v); }
+  bool number_integer(number_integer_t v) override { return value(v, false, v != 0); }
+  bool number_unsigned(number_unsigned_t v) override { return value(v, false, v != 0); }
+  bool number_float(number_float_t v, const string_t&) override { return value(v, false, v != 0); }
+  bool string(string_t& v) override {
+    if (depth_ == 2 && list_) {
+      list_->push_back(std::move(v));
+      return true;
+    }
+    const bool on = !v.empty();
+    return value(std::move(v), false, on);
+  }
+  bool binary(binary_t&) override { return fail("not valid JSON"); }
+
+  bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) return fail("not a JSON object");
+    if (depth_ == 1 && field_ == Field::TextList) {
+      badLists_.erase(key_);
+      data[key_] = nlohmann::json::array();
+      list_ = &data[key_];
+      ++depth_;
+      return true;
+    }
+    return open(nlohmann::json::array());
+  }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (!kept_.empty()) {
+      keptKey_ = k;
+      return true;
+    }
+    if (depth_ != 1) return true;
+    key_ = k;
+    field_ = Field::Other;
+    for (const auto& name : shape_.textLists)
+      if (name == k) field_ = Field::TextList;
+    for (const auto& name : shape_.flags)
+      if (name == k) field_ = Field::Flag;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return fail("not valid JSON");
+  }
+
+ private:
+  enum class Field { Other, TextList, Flag };
+  // Values kept in fields the shape does not name.
+  static constexpr int kMaxOtherValues = 10000;
+
+  bool fail(const std::string& reason) {
+    if (why.empty()) why = reason;
+    return false;
+  }
+  // A scalar: at the top it is not an object; as a field it is kept by its kind; inside a text
+  // list anything but a text spoils the list.
+  bool value(nlohmann::json v, bool isNull, bool on) {
+    if (depth_ == 0) return fail("not a JSON object");
+    if (!kept_.empty()) return keep(std::move(v)) != nullptr;
+    if (depth_ == 2 && list_) spoilList();
+    if (depth_ != 1) return true;
+    if (field_ == Field::Flag) {
+      data[key_] = on;
+    } else if (field_ == Field::TextList) {
+      badLists_.erase(key_);
+      data[key_] = nullptr;  // null is no list at all
+      if (!isNull) spoilList();
+    } else {
+      if (!countOther()) return false;
+      data[key_] = std::move(v);
+    }
+    return true;
+  }
+  bool open(nlohmann::json container) {
+    if (depth_ == 0 && started_) return fail("not a JSON object");
+    if (depth_ == 0) {
+      started_ = true;
+    } else if (!kept_.empty()) {
+      nlohmann::json* kept = keep(std::move(container));
+      if (!kept) return false;
+      kept_.push_back(kept);
+    } else if (depth_ == 1 && field_ == Field::Flag) {
+      data[key_] = true;  // an object or a list, empty or not, is on
+    } else if (depth_ == 1 && field_ == Field::TextList) {
+      data[key_] = nullptr;
+      spoilList();
+    } else if (depth_ == 1) {
+      if (!countOther()) return false;
+      data[key_] = std::move(container);
+      kept_.push_back(&data[key_]);
+    } else if (depth_ == 2 && list_) {
+      spoilList();
+    }
+    if (++depth_ > kMaxDepth) return fail("nested too deep");
+    return true;
+  }
+  bool close() {
+    // Every container opened while one is kept is kept too, so they close in turn.
+    if (!kept_.empty()) kept_.pop_back();
+    if (--depth_ == 1) list_ = nullptr;
+    return true;
+  }
+  // Adds a value to the kept container being read; answers where it went.
+  nlohmann::json* keep(nlohmann::json v) {
+    if (!countOther()) return nullptr;
+    nlohmann::json& into = *kept_.back();
+    if (into.is_array()) {
+      into.push_back(std::move(v));
+      return &into.back();
+    }
+    into[keptKey_] = std::move(v);
+    return &into[keptKey_];
+  }
+  bool countOther() {
+    if (++others_ <= kMaxOtherValues) return true;
+    return fail("more than " + std::to_string(kMaxOtherValues) +
+                " values in fields the program does not read");
+  }
+  // The current field is a text list holding something else: the file does not fit unless the
+  // field is given again.
+  void spoilList() {
+    badLists_.insert(key_);
+    list_ = nullptr;
+  }
+
+  const SharedObject::Shape& shape_;
+  int depth_ = 0;
+  bool started_ = false;
+  std::string key_;
+  Field field_ = Field::Other;
+  nlohmann::json* list_ = nullptr;  // the text list being read, at depth 2
+  std::set<std::string> badLists_;
+  // The containers of another field being read, outermost first.
+  std::vector<nlohmann::json*> kept_;
+  std::string keptKey_;
+  int others_ = 0;
+};
+
+// Counts nesting only, so that a file of any other shape is refused before it is built when it
+// is deeper than saved state ever is (the writer recurses on every level).
+class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool tooDeep = false;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_object() override { return --depth_, true; }
+  bool end_array() override { return --depth_, true; }
+  bool key(string_t&) override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool enter() {
+    tooDeep = ++depth_ > kMaxDepth;
+    return !tooDeep;
+  }
+  int depth_ = 0;
+};
+
+// What is on disk at a save's place.
+struct OnDisk {
+  enum class Kind { Missing, Read, Damaged, Unreadable } kind = Kind::Missing;
+  nlohmann::json data;  // Read: always an object
+  std::string why;      // Damaged: what is wrong with it
+  int error = 0;        // Unreadable: the error number
+};
+
+OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
+  OnDisk out;
+  auto damaged = [&out](std::string why) {
+    out.kind = OnDisk::Kind::Damaged;
+    out.why = std::move(why);
+    return out;
+  };
+  auto unreadable = [&out](int err) {
+    out.kind = OnDisk::Kind::Unreadable;
+    out.error = err;
+    return out;
+  };
+  // Only a regular file is read; a device, a FIFO, a folder or a link to one is damaged. The
+  // open never waits (a FIFO) and the descriptor is checked again, so a swap in between
+  // changes nothing.
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return out;  // none yet (or a dangling link, which the next save replaces)
+    if (err == ELOOP) return damaged("a loop of links");
+    return unreadable(err);
+  }
+  if (!S_ISREG(st.st_mode)) return damaged("not a regular file");
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) return out;
+    return unreadable(err);
+  }
+  std::string text;
+  int readError = 0;
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && std::uintmax_t(st.st_size) <= SharedObject::kMaxBytes) {
+    text.reserve(size_t(st.st_size));
+    char buffer[65536];
+    // A file that grows while it is read still stops at the cap.
+    while (text.size() <= SharedObject::kMaxBytes) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        readError = errno;
+        break;
+      }
+      if (n == 0) break;
+      text.append(buffer, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (readError) return unreadable(readError);
+  if (!regular) return damaged("not a regular file");
+  if (std::uintmax_t(st.st_size) > SharedObject::kMaxBytes || text.size() > SharedObject::kMaxBytes)
+    return damaged("larger than " + std::to_string(SharedObject::kMaxBytes >> 20) + " MB");
+
+  if (shape) {
+    ShapeReader reader(*shape);
+    nlohmann::json::sax_parse(text, &reader);
+    if (!reader.fits()) return damaged(reader.why);
+    out.data = std::move(reader.data);
+  } else {
+    DepthCheck depth;
+    const bool valid = nlohmann::json::sax_parse(text, &depth);
+    if (depth.tooDeep) return damaged("nested too deep");
+    if (!valid) return damaged("not valid JSON");
+    out.data = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!out.data.is_object()) return damaged("not a JSON object");
+  }
+  out.kind = OnDisk::Kind::Read;
+  return out;
+}
+
+// Brings into `mine` what the file holds and this copy lacks: the texts of each text list, and
+// each flag that is on.
+void merge(nlohmann::json& mine, const nlohmann::json& disk, const SharedObject::Shape& shape) {
+  for (const auto& name : shape.textLists) {
+    auto theirs = disk.find(name);
+    if (theirs == disk.end() || !theirs->is_array() || theirs->empty()) continue;
+    nlohmann::json& list = mine[name];
+    if (!list.is_array()) list = nlohmann::json::array();
+    std::unordered_set<std::string_view> held;
+    for (const auto& text : list)
+      if (text.is_string()) held.insert(text.get_ref<const std::string&>());
+    std::vector<const std::string*> missing;
+    for (const auto& text : *theirs)
+      if (held.insert(text.get_ref<const std::string&>()).second)
+        missing.push_back(&text.get_ref<const std::string&>());
+    for (const std::string* text : missing) list.push_back(*text);
+  }
+  for (const auto& name : shape.flags) {
+    auto theirs = disk.find(name);
+    auto it = mine.find(name);
+    const bool on = (it != mine.end() && truth(*it)) || (theirs != disk.end() && truth(*theirs));
+    if (it != mine.end() || on) mine[name] = on;
+  }
+}
+
 }  // namespace
 
 SharedObject::SharedObject(Key, fs::path file, std::string name)
@@ -158,6 +509,28 @@ void SharedObject::stopSaving(const std::string& message) {
   tell("Saved state: " + message);
 }
 
+void SharedObject::setShape(const std::string& name, Shape shape) {
+  state().shapes[name] = std::move(shape);
+}
+
+void SharedObject::setLockWait(std::chrono::milliseconds wait) {
+  state().lockWait = wait;
+}
+
+namespace {
+
+const SharedObject::Shape* shapeOf(const std::string& name) {
+  auto it = state().shapes.find(name);
+  return it == state().shapes.end() ? nullptr : &it->second;
+}
+
+std::string cannotRead(const fs::path& file, int err) {
+  return "cannot read " + file.string() + " (" + std::strerror(err) +
+         "); saving is off this run, so it is not written over";
+}
+
+}  // namespace
+
 void SharedObject::load() {
   data_ = nlohmann::json::object();
   if (file_.empty()) {
@@ -170,76 +543,42 @@ void SharedObject::load() {
   if (ec)
     return stopSaving("cannot make the save folder " + dir.string() + " (" + ec.message() +
                       "); progress will not be saved this run");
-  auto unreadable = [&](int err) {
-    stopSaving("cannot read " + file_.string() + " (" + std::strerror(err) +
-               "); saving is off this run, so it is not written over");
-  };
+  // Without the lock a damaged file might be set aside just as another copy renames a good one
+  // into its place; the first save says so when the lock cannot be had.
+  FolderLock lock(dir);
+  OnDisk disk = readSave(file_, shapeOf(name_));
+  switch (disk.kind) {
+    case OnDisk::Kind::Missing:
+      return;
+    case OnDisk::Kind::Unreadable:
+      return stopSaving(cannotRead(file_, disk.error));
+    case OnDisk::Kind::Damaged:
+      keepAside(disk.why);
+      return;
+    case OnDisk::Kind::Read:
+      data_ = std::move(disk.data);
+      return;
+  }
+}
 
-  // Only a regular file is read; a device, a FIFO, a folder or a link to one is damaged. The
-  // open never waits (a FIFO) and the descriptor is checked again, so a swap in between
-  // changes nothing.
-  struct stat st {};
-  if (::stat(file_.c_str(), &st) != 0) {
-    const int err = errno;
-    if (err == ENOENT) return;  // none yet (or a dangling link, which the next save replaces)
-    if (err == ELOOP) return setAside("a loop of links");
-    return unreadable(err);
+bool SharedObject::keepAside(const std::string& why) {
+  fs::path aside;
+  if (const int err = moveAside(file_, name_, aside)) {
+    stopSaving(file_.string() + " is damaged (" + why + ") and cannot be kept aside (" +
+               std::strerror(err) + "); saving is off this run, so it is not written over");
+    return false;
   }
-  if (!S_ISREG(st.st_mode)) return setAside("not a regular file");
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENOENT) return;
-    return unreadable(err);
-  }
-  std::string text;
-  int readError = 0;
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (regular && std::uintmax_t(st.st_size) <= kMaxBytes) {
-    text.reserve(size_t(st.st_size));
-    char buffer[65536];
-    // A file that grows while it is read still stops at the cap.
-    while (text.size() <= kMaxBytes) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        readError = errno;
-        break;
-      }
-      if (n == 0) break;
-      text.append(buffer, size_t(n));
-    }
-  }
-  ::close(fd);
-  if (readError) return unreadable(readError);
-  if (!regular) return setAside("not a regular file");
-  if (std::uintmax_t(st.st_size) > kMaxBytes || text.size() > kMaxBytes)
-    return setAside("larger than " + std::to_string(kMaxBytes >> 20) + " MB");
-
-  // Saved state is a few levels deep. A file nested far deeper was not written by us, and the
-  // next save would blow up on it (the writer recurses and indents every level): unreadable.
-  bool tooDeep = false;
-  auto depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return true;
-  };
-  auto parsed = nlohmann::json::parse(text, depthCheck, /*allow_exceptions=*/false);
-  if (tooDeep) return setAside("nested too deep");
-  if (parsed.is_discarded()) return setAside("not valid JSON");
-  if (!parsed.is_object()) return setAside("not a JSON object");
-  data_ = std::move(parsed);
+  // Expected after a crash of another program or a hand edit: the game goes on from nothing.
+  trace("Saved state: " + file_.filename().string() + " is damaged (" + why + "); kept aside as " +
+        aside.filename().string() + ", starting with empty data");
+  return true;
 }
 
 void SharedObject::setAside(const std::string& why) {
   data_ = nlohmann::json::object();
   if (file_.empty() || !savingOff_.empty()) return;
-  fs::path aside;
-  if (const int err = moveAside(file_, name_, aside))
-    return stopSaving(file_.string() + " is damaged (" + why + ") and cannot be kept aside (" +
-                      std::strerror(err) + "); saving is off this run, so it is not written over");
-  // Expected after a crash of another program or a hand edit: the game goes on from nothing.
-  trace("Saved state: " + file_.filename().string() + " is damaged (" + why + "); kept aside as " +
-        aside.filename().string() + ", starting with empty data");
+  FolderLock lock(file_.parent_path());
+  keepAside(why);
 }
 
 std::string SharedObject::flush(int) {
@@ -255,9 +594,33 @@ std::string SharedObject::flush(int) {
   fs::create_directories(dir, ec);
   if (ec) return fail(ec.message());
 
-  // Text that is not UTF-8 would make the writer throw: its bad bytes become U+FFFD instead.
+  FolderLock lock(dir);
+  if (!lock.held() && !lockTold_) {
+    lockTold_ = true;
+    tell("Saved state: cannot lock the save folder " + dir.string() + " (" + lock.problem() +
+         "); saving without the lock, so a save another copy of the game makes at the same "
+         "moment may miss this one's");
+  }
+  // Another copy may have saved since this one read the file: what it holds is merged in. A file
+  // damaged since is kept aside, as at a start, rather than written over.
+  if (const Shape* shape = shapeOf(name_)) {
+    OnDisk disk = readSave(file_, shape);
+    if (disk.kind == OnDisk::Kind::Unreadable) {
+      stopSaving(cannotRead(file_, disk.error));
+      return "failed";
+    }
+    if (disk.kind == OnDisk::Kind::Damaged && !keepAside(disk.why)) return "failed";
+    if (disk.kind == OnDisk::Kind::Read) merge(data_, disk.data, *shape);
+  }
+
+  // Compact, and never past the cap: whatever is written reads back. Text that is not UTF-8
+  // would make the writer throw: its bad bytes become U+FFFD instead.
   const std::string bytes =
-      data_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+      data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (bytes.size() > kMaxBytes)
+    return fail("the data would take " + std::to_string(bytes.size()) + " bytes, more than the " +
+                std::to_string(kMaxBytes >> 20) +
+                " MB a save may hold; the file on disk is kept as it was");
   // The temporary file is always made new: whatever is left at its name (a crash's leftover, a
   // planted link) is removed, not written through.
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail(std::strerror(errno));
@@ -284,6 +647,7 @@ std::string SharedObject::flush(int) {
 void SharedObject::clear() {
   data_ = nlohmann::json::object();
   if (file_.empty() || !savingOff_.empty()) return;
+  FolderLock lock(file_.parent_path());
   std::error_code ec;
   fs::remove(file_, ec);
   syncDir(file_.parent_path());

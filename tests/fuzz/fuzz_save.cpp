@@ -1,14 +1,18 @@
 // Saved state: the input is the save file of a fresh start. Loading never crashes; a file that
-// is refused is kept aside byte for byte and the game starts from nothing; whatever loaded saves
-// again and reads back the same collection and tutorial flag, also with a key of any bytes.
+// is refused is kept aside byte for byte and the game starts from nothing; a file is kept in
+// place exactly when the whole-document reader below finds it usable (unless it is nested as
+// deep as no save is), and then with the same collection and tutorial flag; whatever loaded
+// saves again and reads back the same, also with a key of any bytes.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +53,19 @@ bool usableCollection(const nlohmann::json& save) {
   for (const auto& entry : *it)
     if (!entry.is_string()) return false;
   return true;
+}
+
+// How deep the document nests, counting containers.
+int depthOf(const std::string& bytes) {
+  int deepest = 0;
+  auto cb = [&deepest](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (event == nlohmann::json::parse_event_t::object_start ||
+        event == nlohmann::json::parse_event_t::array_start)
+      deepest = std::max(deepest, depth + 1);
+    return true;
+  };
+  nlohmann::json::parse(bytes, cb, false);
+  return deepest;
 }
 
 void cleanRoot() {
@@ -92,8 +109,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto parsed = nlohmann::json::parse(bytes, nullptr, false);
   const bool usable = !parsed.is_discarded() && parsed.is_object() && usableCollection(parsed);
   FUZZ_CHECK(G::savedGame->savingOff().empty());
+  FUZZ_CHECK(fs::exists(file) || !usable || depthOf(bytes) >= 64);
   if (fs::exists(file)) {
     FUZZ_CHECK(usable && keptAside().empty());
+    // The game's own reading of the whole document.
+    std::vector<std::string> expected;
+    bool tutorial = false;
+    if (auto it = parsed.find("collection"); it != parsed.end() && !it->is_null()) {
+      expected = it->get<std::vector<std::string>>();
+      auto tut = parsed.find("tutPlayed");
+      if (tut != parsed.end())
+        tutorial = tut->is_boolean()  ? tut->get<bool>()
+                   : tut->is_number() ? tut->get<double>() != 0
+                   : tut->is_string() ? !tut->get<std::string>().empty()
+                                      : tut->is_object() || tut->is_array();
+    }
+    FUZZ_CHECK(G::collection == expected);
+    FUZZ_CHECK(G::tutorialPlayed == tutorial);
   } else {
     const fs::path aside = keptAside();
     FUZZ_CHECK(!aside.empty() && readFile(aside) == bytes);

@@ -175,7 +175,10 @@ TEST(Globals, LoadTable) {
     Strings expected = r.collection;
     expected.push_back("C");
     EXPECT_EQ(saved["collection"].get<Strings>(), expected);
-    EXPECT_EQ(saved["tutPlayed"].get<bool>(), G::tutorialPlayed);
+    // A flag the file has on stays on, even where the game did not read it.
+    const bool fileHadItOn =
+        r.file && !r.keptAside && r.file->find("\"tutPlayed\":true") != std::string::npos;
+    EXPECT_EQ(saved["tutPlayed"].get<bool>(), G::tutorialPlayed || fileHadItOn);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "rt/runtime.h"
@@ -33,11 +36,11 @@ std::string readFile(const fs::path& p) {
 }
 
 // The damaged saves kept aside in a folder, oldest name first.
-std::vector<fs::path> keptAside(const fs::path& dir) {
+std::vector<fs::path> keptAside(const fs::path& dir, const std::string& save = "QM_SAVE") {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name.starts_with("QM_SAVE.") && name.ends_with(".corrupt")) out.push_back(e.path());
+    if (name.starts_with(save + ".") && name.ends_with(".corrupt")) out.push_back(e.path());
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -58,6 +61,7 @@ class StorageTest : public ::testing::Test {
   void TearDown() override {
     rt::SharedObject::setBeforeRenameHook(nullptr);
     rt::SharedObject::setFaultHook(nullptr);
+    rt::SharedObject::setLockWait(std::chrono::milliseconds(2000));
     rt::SharedObject::setRoot({});
     fs::remove_all(root);
   }
@@ -493,6 +497,276 @@ TEST_F(StorageTest, NamesCannotLeaveTheSaveFolder) {
   for (const char* name : {"", "..", "../escape", "a/b", "a\\b"})
     EXPECT_THROW(rt::SharedObject::getLocal(name, "/"), rt::Error) << name;
   EXPECT_THROW(rt::SharedObject::getLocal("QM_SAVE", "/../up"), rt::Error);
+}
+
+// Saves of a declared shape: a text list and a flag, as a program that knows its data declares
+// them.
+class ShapedStorageTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    rt::SharedObject::setShape("SHAPED", {.textLists = {"list"}, .flags = {"on"}});
+  }
+  std::shared_ptr<rt::SharedObject> open() {
+    rt::SharedObject::setRoot(root);
+    return rt::SharedObject::getLocal("SHAPED", "/");
+  }
+  fs::path file() const { return root / "SHAPED.json"; }
+};
+
+TEST_F(ShapedStorageTest, ReadsWhatFitsAndSetsAsideWhatDoesNot) {
+  using J = nlohmann::json;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::optional<J> data;  // nothing: damaged, kept aside
+  };
+  const std::vector<Case> cases = {
+      {"both", R"({"list":["A","B"],"on":true})", J{{"list", {"A", "B"}}, {"on", true}}},
+      {"other fields are kept", R"({"x":{"y":[1,{"z":null}]},"list":["A"],"n":-2.5e3})",
+       J{{"x", {{"y", {1, {{"z", nullptr}}}}}}, {"list", {"A"}}, {"n", -2500.0}}},
+      {"null list", R"({"list":null})", J{{"list", nullptr}}},
+      {"empty", "{}", J::object()},
+      {"flag off", R"({"on":0})", J{{"on", false}}},
+      {"flag text", R"({"on":"no"})", J{{"on", true}}},
+      {"flag empty text", R"({"on":""})", J{{"on", false}}},
+      {"flag empty list", R"({"on":[]})", J{{"on", true}}},
+      {"flag object", R"({"on":{"a":[{}]}})", J{{"on", true}}},
+      {"flag null", R"({"on":null})", J{{"on", false}}},
+      {"a field given twice takes the last", R"({"list":5,"on":1,"list":["B"],"on":false})",
+       J{{"list", {"B"}}, {"on", false}}},
+      {"same text twice", R"({"list":["A","A"]})", J{{"list", {"A", "A"}}}},
+      {"list of a number", R"({"list":["A",3]})", std::nullopt},
+      {"list holding a list", R"({"list":[["A"]]})", std::nullopt},
+      {"list holding an object", R"({"list":["A",{}]})", std::nullopt},
+      {"list a text", R"({"list":"A"})", std::nullopt},
+      {"list an object", R"({"list":{}})", std::nullopt},
+      {"good list then a bad one", R"({"list":["A"],"list":[null]})", std::nullopt},
+      {"a list at the top", R"(["list"])", std::nullopt},
+      {"a text at the top", R"("list")", std::nullopt},
+      {"truncated", R"({"list":["A")", std::nullopt},
+      {"trailing bytes", R"({"list":["A"]} x)", std::nullopt},
+      {"a number past any double", R"({"on":3e999})", std::nullopt},
+      {"nested too deep", "{\"x\":" + std::string(100, '[') + std::string(100, ']') + "}",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    runtime.log().clear();
+    std::ofstream(file()) << c.file;
+    auto so = open();
+    EXPECT_TRUE(so->savingOff().empty());
+    if (c.data) {
+      EXPECT_EQ(so->data(), *c.data);
+      EXPECT_TRUE(runtime.log().lines().empty());
+      EXPECT_TRUE(fs::exists(file()));
+    } else {
+      EXPECT_EQ(so->data(), J::object());
+      ASSERT_EQ(keptAside(root, "SHAPED").size(), 1u);
+      EXPECT_EQ(readFile(keptAside(root, "SHAPED")[0]), c.file);
+      ASSERT_EQ(runtime.log().lines().size(), 1u);
+    }
+  }
+}
+
+TEST_F(ShapedStorageTest, PathologicalFilesAreRefusedInBoundedMemory) {
+  // Files the size cap lets through but whose every byte opens something. Refused in a child
+  // whose address space is capped far below what building them whole would take.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the cap";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the cap";
+#endif
+#endif
+  struct Case {
+    const char* what;
+    std::string head, unit, tail;
+  };
+  const std::vector<Case> cases = {
+      {"brackets", "", "[", ""},
+      {"brackets in a field", "{\"x\":", "[", ""},
+      {"small objects in a field", "{\"x\":[", "{},", "{}]}"},
+      {"small objects in the list", "{\"list\":[", "{},", "{}]}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    {
+      std::ofstream out(file(), std::ios::binary);
+      out << c.head;
+      std::string block;
+      while (block.size() < (1u << 20)) block += c.unit;
+      for (std::uintmax_t n = c.head.size() + c.tail.size() + block.size();
+           n < rt::SharedObject::kMaxBytes; n += block.size())
+        out << block;
+      out << c.tail;
+    }
+    EXPECT_EXIT(
+        {
+          rlimit cap{};
+          cap.rlim_cur = cap.rlim_max = std::uintmax_t(1) << 30;
+          ::setrlimit(RLIMIT_AS, &cap);
+          auto so = open();
+          CHILD_CHECK(so->data().empty());
+          CHILD_CHECK(keptAside(root, "SHAPED").size() == 1);
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST_F(ShapedStorageTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+  // Two copies read the same file; the other one saves first. Nothing either holds is lost, and
+  // a flag once on stays on.
+  using J = nlohmann::json;
+  struct Case {
+    const char* what;
+    J start, theirs, mine, after;
+  };
+  const std::vector<Case> cases = {
+      {"both add", J{{"list", {"A"}}}, J{{"list", {"A", "B", "C"}}, {"on", true}},
+       J{{"list", {"A", "D"}}, {"on", false}}, J{{"list", {"A", "D", "B", "C"}}, {"on", true}}},
+      {"only they add", J{{"list", {"A"}}, {"on", true}}, J{{"list", {"A", "B"}}, {"on", true}},
+       J{{"list", {"A"}}, {"on", true}}, J{{"list", {"A", "B"}}, {"on", true}}},
+      {"mine has none", J::object(), J{{"list", {"B"}}}, J::object(), J{{"list", {"B"}}}},
+      {"mine is null", J::object(), J{{"list", {"B"}}}, J{{"list", nullptr}}, J{{"list", {"B"}}}},
+      {"they wrote duplicates", J::object(), J{{"list", {"B", "B"}}}, J{{"list", {"A"}}},
+       J{{"list", {"A", "B"}}}},
+      {"they switched off", J{{"on", true}}, J{{"on", false}}, J{{"on", true}}, J{{"on", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file()) << c.start.dump();
+    auto mine = open();
+    auto theirs = open();
+    ASSERT_NE(mine, theirs);
+    theirs->data() = c.theirs;
+    ASSERT_EQ(theirs->flush(), "flushed");
+    mine->data() = c.mine;
+    ASSERT_EQ(mine->flush(), "flushed");
+    EXPECT_EQ(mine->data(), c.after);
+    EXPECT_EQ(open()->data(), c.after);
+  }
+}
+
+TEST_F(ShapedStorageTest, AFileDamagedOrUnreadableSinceTheStartIsNotWrittenOver) {
+  auto so = open();
+  so->data()["list"] = {"A"};
+  // Damaged since: kept aside whole, this copy's data written.
+  std::ofstream(file()) << R"({"list":["OLD",)";
+  EXPECT_EQ(so->flush(), "flushed");
+  ASSERT_EQ(keptAside(root, "SHAPED").size(), 1u);
+  EXPECT_EQ(readFile(keptAside(root, "SHAPED")[0]), R"({"list":["OLD",)");
+  EXPECT_EQ(open()->data(), nlohmann::json({{"list", {"A"}}}));
+  // Unreadable since: left alone, saving off, said once.
+  fs::remove(file());
+  fs::create_symlink("/proc/self/mem", file());
+  runtime.log().clear();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(so->flush(), "failed");
+  EXPECT_EQ(so->flush(), "failed");
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(so->savingOff().empty());
+  ASSERT_EQ(runtime.log().lines().size(), 1u);
+  EXPECT_TRUE(contains(runtime.log().lines()[0], "Input/output error"));
+  EXPECT_EQ(fs::symlink_status(file()).type(), fs::file_type::symlink);
+}
+
+TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
+  // Real processes save to one folder as fast as they can, each adding texts of its own; the
+  // file ends with every one of them.
+  constexpr int kCopies = 4, kSaves = 40;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      rt::SharedObject::setRoot(root);
+      auto so = rt::SharedObject::getLocal("SHAPED", "/");
+      for (int i = 0; i < kSaves; ++i) {
+        so->data()["list"].push_back(std::to_string(copy) + "-" + std::to_string(i));
+        if (so->flush() != "flushed") ::_exit(1);
+      }
+      ::_exit(runtime.log().lines().empty() ? 0 : 2);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  const auto list = open()->data()["list"];
+  EXPECT_EQ(list.size(), size_t(kCopies * kSaves));
+}
+
+TEST_F(ShapedStorageTest, AFolderThatCannotBeLockedStillSavesAndSaysSoOnce) {
+  rt::SharedObject::setLockWait(std::chrono::milliseconds(50));
+  struct Case {
+    const char* what;
+    std::function<int()> hold;  // answers a descriptor to close after, or -1
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"no locks on this file system",
+       [] {
+         rt::SharedObject::setFaultHook([](rt::SharedObject::Step s) {
+           return s == rt::SharedObject::Step::Lock ? ENOLCK : 0;
+         });
+         return -1;
+       },
+       std::strerror(ENOLCK)},
+      {"held by a copy that does not let go",
+       [this] {
+         const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+         EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+         return fd;
+       },
+       "longer than 50 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+    auto so = open();
+    const int fd = c.hold();
+    runtime.log().clear();
+    testing::internal::CaptureStderr();
+    so->data()["list"] = {"A"};
+    EXPECT_EQ(so->flush(), "flushed");
+    so->data()["list"].push_back("B");
+    EXPECT_EQ(so->flush(), "flushed");
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(runtime.log().lines().size(), 1u);
+    EXPECT_TRUE(contains(runtime.log().lines()[0], c.said)) << runtime.log().lines()[0];
+    EXPECT_EQ(err, runtime.log().lines()[0] + "\n");
+    rt::SharedObject::setFaultHook(nullptr);
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(open()->data()["list"], nlohmann::json({"A", "B"}));
+  }
+}
+
+TEST_F(ShapedStorageTest, WhatIsWrittenReadsBackAndNothingPastTheCap) {
+  // Long texts, so the counts stay small: the first fits the cap only when written compact; the
+  // second would not fit at all, and the file on disk is kept as it was.
+  const std::string text(100, 'x');
+  const std::uintmax_t fits = rt::SharedObject::kMaxBytes / (text.size() + 5);
+  const std::uintmax_t tooMany = rt::SharedObject::kMaxBytes / (text.size() + 3) + 1;
+  auto so = open();
+  so->data()["list"] = nlohmann::json::array();
+  for (std::uintmax_t i = 0; i < fits; ++i) so->data()["list"].push_back(text);
+  ASSERT_EQ(so->flush(), "flushed");
+  EXPECT_LE(fs::file_size(file()), rt::SharedObject::kMaxBytes);
+  EXPECT_EQ(open()->data()["list"].size(), fits);
+
+  const std::string saved = readFile(file());
+  runtime.log().clear();
+  for (std::uintmax_t i = fits; i < tooMany; ++i) so->data()["list"].push_back(text);
+  EXPECT_EQ(so->flush(), "failed");
+  ASSERT_EQ(runtime.log().lines().size(), 1u);
+  EXPECT_TRUE(contains(runtime.log().lines()[0], "more than the 64 MB"));
+  EXPECT_TRUE(readFile(file()) == saved);
+  EXPECT_TRUE(keptAside(root, "SHAPED").empty());
 }
 
 }  // namespace

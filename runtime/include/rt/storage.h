@@ -1,18 +1,24 @@
 // Saved state: a named object whose data persists as one JSON file,
 // <root>/<localPath>/<name>.json. Writes are atomic (a fresh temporary file, fsync, rename, fsync
-// of the folder), so a crash leaves the old file or the new one, never a broken one.
+// of the folder), so a crash leaves the old file or the new one, never a broken one. Writes are
+// compact and never past the size cap, so whatever is written reads back.
 // Reading: a missing file reads as empty data. A damaged one (not a regular file, over the size
-// cap, not a JSON object, or refused by the program through setAside) is kept aside as
-// <name>.<time>.corrupt, logged once, and reads as empty data too. A file that is there but
-// cannot be read is never written over: saving is off for that object for the run, and the
-// player is told once why (standard error and the log).
+// cap, not a JSON object, not of the object's shape, or refused by the program through setAside)
+// is kept aside as <name>.<time>.corrupt, logged once, and reads as empty data too. A file that
+// is there but cannot be read is never written over: saving is off for that object for the run,
+// and the player is told once why (standard error and the log).
+// Reading, merging and writing happen under an advisory lock on the save folder, so two programs
+// saving to one folder never interleave. The wait for it is bounded: a folder that cannot be
+// locked is used without the lock, and the player is told once.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +44,25 @@ class SharedObject {
   // the next setRoot every object keeps its data in memory and every flush answers "failed".
   static void setNoSaving(const std::string& why);
 
-  // A save is never read past this size: anything larger was not written by us.
+  // A save is never read or written past this size.
   static constexpr std::uintmax_t kMaxBytes = std::uintmax_t(64) << 20;
+
+  // What the saves of one name hold, as the program declares it before asking for them. Such a
+  // save is read in one pass over the file, in memory bounded by the file, and a file that does
+  // not fit is damaged. Fields not named here are kept as they are, but only a few thousand
+  // values of them: a file that holds more is damaged too. Every flush merges with the file as
+  // it is on disk then, since another copy of the program may have written it since this one
+  // read it; so no text or flag a file holds is dropped by a save.
+  struct Shape {
+    // A list of texts that only grows (or null for none). A flush writes this copy's list, then
+    // every text of the file's list that it lacks.
+    std::vector<std::string> textLists;
+    // A switch that, once on, stays on: read as the scripting language's truth of the stored
+    // value (false, null, 0 and "" are off; any other number or text, any object or list is on),
+    // and on after a flush when either this copy or the file has it on.
+    std::vector<std::string> flags;
+  };
+  static void setShape(const std::string& name, Shape shape);
 
   // Always a JSON object.
   nlohmann::json& data() { return data_; }
@@ -63,15 +86,19 @@ class SharedObject {
   static void setBeforeRenameHook(std::function<void()> hook);
   // Tests: a step answers this error number instead of doing its work (0: it runs), to stand for
   // faults a test cannot cause for real.
-  enum class Step { Write, Rename, SetAside };
+  enum class Step { Write, Rename, SetAside, Lock };
   static void setFaultHook(std::function<int(Step)> hook);
+  // Tests: how long to wait for the save folder's lock (a couple of seconds by default).
+  static void setLockWait(std::chrono::milliseconds wait);
 
  private:
   void load();
   void stopSaving(const std::string& message);
+  bool keepAside(const std::string& why);
   std::filesystem::path file_;
   std::string name_;
   std::string savingOff_;
+  bool lockTold_ = false;
   nlohmann::json data_ = nlohmann::json::object();
 };
 

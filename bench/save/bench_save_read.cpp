@@ -1,0 +1,87 @@
+// Reading the player's save at start-up, of the shape the game declares (a list of texts and a
+// flag), from the worst files of 1 MB and of 64 MB (the cap) a hostile or damaged disk can hold:
+// every byte opening something (brackets), many small objects where texts belong or in a field
+// the game does not know, and the largest real save (a list of short distinct texts). Each is
+// read or refused; the time includes reading the file, and setting a refused one aside.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "rt/runtime.h"
+#include "rt/storage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum Kind { Brackets, ObjectsInList, ObjectsInField, Texts };
+
+// A file of about `size` bytes of the kind.
+std::string make(Kind kind, size_t size) {
+  std::string out;
+  out.reserve(size + 64);
+  switch (kind) {
+    case Brackets:
+      out.assign(size, '[');
+      break;
+    case ObjectsInList:
+    case ObjectsInField:
+      out = kind == ObjectsInList ? "{\"collection\":[" : "{\"x\":[";
+      while (out.size() + 8 < size) out += "{},";
+      out += "{}],\"tutPlayed\":true}";
+      break;
+    case Texts:
+      out = "{\"collection\":[";
+      for (uint64_t n = 0; out.size() + 24 < size; ++n) out += "\"" + std::to_string(n) + "\",";
+      out += "\"last\"],\"tutPlayed\":true}";
+      break;
+  }
+  return out;
+}
+
+void BM_ReadSave(benchmark::State& state) {
+  const auto kind = Kind(state.range(0));
+  const size_t size = size_t(state.range(1)) << 20;
+  std::string t = (fs::temp_directory_path() / "qm-bench-save-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(t.data());
+  fs::create_directory(dir / "saves");
+  const fs::path master = dir / "master.json", file = dir / "saves" / "QM_SAVE.json";
+  const std::string bytes = make(kind, std::min<size_t>(size, rt::SharedObject::kMaxBytes));
+  std::ofstream(master, std::ios::binary) << bytes;
+
+  rt::Runtime runtime{std::make_shared<rt::ManualClock>()};
+  runtime.install();
+  rt::SharedObject::setShape("QM_SAVE", {.textLists = {"collection"}, .flags = {"tutPlayed"}});
+  bool kept = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (const auto& e : fs::directory_iterator(dir / "saves")) fs::remove(e.path());
+    fs::create_hard_link(master, file);
+    rt::SharedObject::setRoot(dir / "saves");
+    runtime.log().clear();
+    state.ResumeTiming();
+    auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+    benchmark::DoNotOptimize(so->data());
+    kept = fs::exists(file);
+  }
+  state.SetLabel(kept ? "read" : "refused");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+  rt::SharedObject::setRoot({});
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadSave)
+    ->ArgNames({"kind", "MB"})
+    ->ArgsProduct({{Brackets, ObjectsInList, ObjectsInField, Texts}, {1, 64}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
