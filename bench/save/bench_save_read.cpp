@@ -52,7 +52,9 @@ void BM_ReadSave(benchmark::State& state) {
   const fs::path dir = ::mkdtemp(t.data());
   fs::create_directory(dir / "saves");
   const fs::path master = dir / "master.json", file = dir / "saves" / "QM_SAVE.json";
-  const std::string bytes = make(kind, std::min<size_t>(size, rt::SharedObject::kMaxBytes));
+  // Room for the closing bytes, so the 64 MB files are at the cap, not refused for passing it.
+  const std::string bytes = make(kind, std::min<size_t>(size, rt::SharedObject::kMaxBytes) - 64);
+  if (bytes.size() > rt::SharedObject::kMaxBytes) state.SkipWithError("file past the cap");
   std::ofstream(master, std::ios::binary) << bytes;
 
   rt::Runtime runtime{std::make_shared<rt::ManualClock>()};

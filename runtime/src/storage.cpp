@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -161,10 +160,11 @@ bool truth(const nlohmann::json& v) {
   return v.is_object() || v.is_array();
 }
 
-// Reads a save of a known shape in one pass: the fields it names are kept (a text list as a list,
-// a flag as true or false). Other fields are kept as they are, up to a budget: they are not the
-// program's, and a file that spends its bytes on them is not one of its saves. Memory is bounded
-// by the file. As when the whole file is read at once, a field given twice takes its last value.
+// Reads a save of a known shape in one pass and gives up at the first thing that does not fit:
+// the fields it names are kept (a text list as a list, a flag as true or false); other fields are
+// kept as they are, up to a budget, since they are not the program's and a file that spends its
+// bytes on them is not one of its saves. Memory is bounded by the file. A field given twice takes
+// its last value, as when a whole document is read.
 class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit ShapeReader(const SharedObject::Shape& shape) : shape_(shape) {}
@@ -172,15 +172,8 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
   nlohmann::json data = nlohmann::json::object();
   std::string why;  // why the file does not fit, when it does not
 
-  // Called after the parse: the file fits only when every text list it kept is one.
-  bool fits() {
-    if (!why.empty()) return false;
-    for (const auto& name : badLists_) {
-      why = "\"" + name + "\" is not a list of texts";
-      return false;
-    }
-    return true;
-  }
+  // Called after the parse.
+  bool fits() const { return why.empty(); }
 
   bool null() override { return value(nullptr, true, false); }
   bool boolean(bool v) override { return value(v, false, v); }
@@ -201,7 +194,6 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
   bool start_array(std::size_t) override {
     if (depth_ == 0) return fail("not a JSON object");
     if (depth_ == 1 && field_ == Field::TextList) {
-      badLists_.erase(key_);
       data[key_] = nlohmann::json::array();
       list_ = &data[key_];
       ++depth_;
@@ -239,18 +231,17 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
     return false;
   }
   // A scalar: at the top it is not an object; as a field it is kept by its kind; inside a text
-  // list anything but a text spoils the list.
+  // list anything but a text does not fit.
   bool value(nlohmann::json v, bool isNull, bool on) {
     if (depth_ == 0) return fail("not a JSON object");
     if (!kept_.empty()) return keep(std::move(v)) != nullptr;
-    if (depth_ == 2 && list_) spoilList();
+    if (depth_ == 2 && list_) return notAList();
     if (depth_ != 1) return true;
     if (field_ == Field::Flag) {
       data[key_] = on;
     } else if (field_ == Field::TextList) {
-      badLists_.erase(key_);
+      if (!isNull) return notAList();
       data[key_] = nullptr;  // null is no list at all
-      if (!isNull) spoilList();
     } else {
       if (!countOther()) return false;
       data[key_] = std::move(v);
@@ -268,14 +259,13 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
     } else if (depth_ == 1 && field_ == Field::Flag) {
       data[key_] = true;  // an object or a list, empty or not, is on
     } else if (depth_ == 1 && field_ == Field::TextList) {
-      data[key_] = nullptr;
-      spoilList();
+      return notAList();
     } else if (depth_ == 1) {
       if (!countOther()) return false;
       data[key_] = std::move(container);
       kept_.push_back(&data[key_]);
     } else if (depth_ == 2 && list_) {
-      spoilList();
+      return notAList();
     }
     if (++depth_ > kMaxDepth) return fail("nested too deep");
     return true;
@@ -302,12 +292,7 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
     return fail("more than " + std::to_string(kMaxOtherValues) +
                 " values in fields the program does not read");
   }
-  // The current field is a text list holding something else: the file does not fit unless the
-  // field is given again.
-  void spoilList() {
-    badLists_.insert(key_);
-    list_ = nullptr;
-  }
+  bool notAList() { return fail("\"" + key_ + "\" is not a list of texts"); }
 
   const SharedObject::Shape& shape_;
   int depth_ = 0;
@@ -315,7 +300,6 @@ class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
   std::string key_;
   Field field_ = Field::Other;
   nlohmann::json* list_ = nullptr;  // the text list being read, at depth 2
-  std::set<std::string> badLists_;
   // The containers of another field being read, outermost first.
   std::vector<nlohmann::json*> kept_;
   std::string keptKey_;
