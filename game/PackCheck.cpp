@@ -106,15 +106,11 @@ Fault checkSheet(const std::filesystem::path& root, const clipart::Sheet& sheet)
 Fault checkSound(const std::filesystem::path& root, const std::string& id) {
   const std::string file = "sounds/" + id + ".wav";
   if (auto fault = fileKind(root, file)) return fault;
-  try {
-    if (!rt::SoundAsset::load(id, root / file)->complete())
-      return file + ": cut short (its header promises more samples than it holds)";
-  } catch (const rt::Error& e) {
-    // The reader's message names the whole path; the pack's name for the file is enough.
-    const std::string what = e.what();
-    const size_t colon = what.rfind(": ");
-    return file + ": " + (colon == std::string::npos ? what : what.substr(colon + 2));
-  }
+  std::string fault;
+  auto sound = rt::SoundAsset::read(id, root / file, fault);
+  if (!sound) return file + ": " + fault;
+  if (!sound->complete())
+    return file + ": cut short (its header promises more samples than it holds)";
   return {};
 }
 

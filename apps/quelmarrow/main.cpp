@@ -49,11 +49,14 @@ int main(int argc, char** argv) {
                           "[--assets DIR] [--ticks N]\n");
   rt::addSdlHostOptions(reader, options);
   if (auto status = reader.readOrExit(argc, argv)) return *status;
-  if (auto fault = program::checkArtPack(options.assetsRoot)) {
+  // One line, whether the check finds the fault at start or the game meets it when it needs
+  // the file (a picture whose data is damaged behind valid checksums).
+  auto damaged = [&](const std::string& fault) {
     std::fprintf(stderr, "quelmarrow: art pack %s: %s\n", options.assetsRoot.string().c_str(),
-                 fault->c_str());
+                 fault.c_str());
     return 1;
-  }
+  };
+  if (auto fault = program::checkArtPack(options.assetsRoot)) return damaged(*fault);
   // The native extension is in place before the game opens it: the user's settings file, or
   // offline without one; addresses open in the desktop's browser.
   std::string problem;
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
   int status = host.run(&program::makeDocument);
   program::shutdown();
   native::unregisterExtension();
+  if (!host.contentFault().empty()) status = damaged(host.contentFault());
   // An exception a frame caught went only to the log and play went on; say so at the end, and
   // let a run that logged one fail, so a smoke run cannot pass over it.
   if (const rt::CaughtErrors& caught = rt::caughtErrors(); caught.count > 0) {

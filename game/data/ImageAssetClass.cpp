@@ -24,7 +24,7 @@ std::shared_ptr<mx::core::BitmapAsset> ImageAssetClass::create() const {
 }
 
 std::shared_ptr<mx::core::BitmapAsset> ImageAssetClass::create(const rt::Assets& pack) const {
-  return std::make_shared<mx::core::BitmapAsset>(pack.resolve(file()));
+  return std::make_shared<mx::core::BitmapAsset>(pack, file());
 }
 
 }  // namespace data

@@ -276,8 +276,21 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
     }
   }
 
-  auto document =
-      startUp(*runtime, HostServices{options_.assetsRoot, saveDir, noSaving, audio}, makeDocument);
+  // A file of the pack that fails when it is needed ends the run, from start-up or any tick.
+  std::shared_ptr<DisplayObject> document;
+  auto leave = [&](int status) {
+    document.reset();
+    runtime.reset();
+    shutDown();
+    return status;
+  };
+  try {
+    document = startUp(*runtime, HostServices{options_.assetsRoot, saveDir, noSaving, audio},
+                       makeDocument);
+  } catch (const ContentFault& fault) {
+    contentFault_ = fault.what();
+    return leave(1);
+  }
   audio.reset();  // the mixer holds it now
 
   auto toStage = [&](int wx, int wy) {
@@ -368,7 +381,12 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
     const double now = clock->nowMs();
     if (now < next) continue;
 
-    runtime->tick();
+    try {
+      runtime->tick();
+    } catch (const ContentFault& fault) {
+      contentFault_ = fault.what();
+      return leave(1);
+    }
     ++ticks_;
     const bool hand = runtime->cursor() == Cursor::Hand;
     if (hand != handShown) {
@@ -404,11 +422,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
     if (options_.maxTicks > 0 && ticks_ >= uint64_t(options_.maxTicks)) break;
   }
 
-  const int status = runtime->application().exitRequested() ? runtime->application().exitCode() : 0;
-  document.reset();
-  runtime.reset();
-  shutDown();
-  return status;
+  return leave(runtime->application().exitRequested() ? runtime->application().exitCode() : 0);
 }
 
 }  // namespace rt

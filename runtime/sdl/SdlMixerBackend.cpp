@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace rt {
 
@@ -89,6 +90,11 @@ std::shared_ptr<const std::vector<uint8_t>> SdlMixerBackend::converted(
     const std::shared_ptr<const SoundAsset>& asset) {
   auto it = prepared_.find(asset);
   if (it != prepared_.end()) return it->second;
+  // Past these rates the resampler's buffer grows without bound (1 Hz asks for hundreds of GB).
+  if (asset->sampleRate() < SoundAsset::kMinSampleRate ||
+      asset->sampleRate() > SoundAsset::kMaxSampleRate)
+    throw Error("plays at " + std::to_string(asset->sampleRate()) +
+                " Hz, a rate the mixer cannot take");
   const auto& samples = asset->samples();
   const size_t bytes = samples.size() * sizeof(int16_t);
   SDL_AudioCVT cvt;

@@ -7,6 +7,7 @@
 
 #include "rt/core.h"
 #include "rt/display.h"
+#include "rt/pngcheck.h"
 #include "rt/render.h"
 #include "rt/runtime.h"
 
@@ -72,10 +73,11 @@ BitmapData::~BitmapData() {
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromPng(const std::string& path) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    throw Error("cannot read picture " + path);
+  cairo_surface_t* s = nullptr;
+  try {
+    s = decodePng(path);
+  } catch (const Error& e) {
+    throw Error("picture " + path + ": " + e.what());
   }
   return std::make_shared<BitmapData>(s);
 }

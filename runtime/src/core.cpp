@@ -36,6 +36,12 @@ Runtime* Runtime::current() {
   return detail::installedRuntime;
 }
 
+void failContent(std::string file, std::string fault) {
+  ContentFault f(std::move(file), std::move(fault));
+  if (Runtime* rt = Runtime::current()) rt->noteContentFault(f);
+  throw f;
+}
+
 // --- clock ---
 
 SteadyClock::SteadyClock()
@@ -121,6 +127,8 @@ void Scheduler::runDue(int32_t nowMs) {
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(best));
     try {
       if (fn) fn();
+    } catch (const ContentFault&) {
+      throw;
     } catch (const std::exception& e) {
       detail::reportError("timeout", e.what());
     } catch (...) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "detail.h"
+#include "rt/core.h"
 
 namespace rt {
 
@@ -100,6 +101,8 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
       std::shared_ptr<const void> owner;
       if (e->listener.ownerTracked && !(owner = e->listener.owner.lock())) continue;
       if (e->listener.call) e->listener.call(event);
+    } catch (const ContentFault&) {
+      throw;
     } catch (const std::exception& ex) {
       detail::reportError(event.type() + " listener", ex.what());
     } catch (...) {

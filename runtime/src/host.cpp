@@ -19,6 +19,7 @@ std::shared_ptr<DisplayObject> startUp(Runtime& runtime, const HostServices& ser
   runtime.addDrain([] { ExtensionContext::drainStatusEvents(); });
   if (!makeDocument) return nullptr;
   auto document = makeDocument(runtime);
+  if (const auto& fault = runtime.contentFault()) throw *fault;
   if (document && !document->parent()) runtime.stage().addChild(document);
   return document;
 }

@@ -1,5 +1,7 @@
 #include "rt/pngcheck.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -107,6 +109,10 @@ PngInfo inspectPng(const std::filesystem::path& file) {
       if (info.width == 0 || info.height == 0 || !validDepth(body[9], body[8]) || body[10] != 0 ||
           body[11] != 0 || body[12] > 1)
         throw Error("damaged: impossible header");
+      if (info.width > kMaxPictureSide || info.height > kMaxPictureSide)
+        throw Error("is " + std::to_string(info.width) + "x" + std::to_string(info.height) +
+                    ", larger than a picture can be (" + std::to_string(kMaxPictureSide) +
+                    " pixels a side)");
     } else if (type == "IDAT") {
       haveData = true;
     } else if (type == "IEND") {
@@ -114,6 +120,28 @@ PngInfo inspectPng(const std::filesystem::path& file) {
       return info;
     }
     pos += 12 + length;
+  }
+}
+
+cairo_surface_t* decodePng(const std::filesystem::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  const cairo_status_t status = cairo_surface_status(s);
+  if (status == CAIRO_STATUS_SUCCESS) return s;
+  cairo_surface_destroy(s);
+  // What the cheap look finds wrong (missing, cut short, too large...) says it best; otherwise
+  // the codec refused what no checksum shows: the compressed image data. The codec's refusals
+  // reach us as "out of memory", so only a picture that could need that much is said to.
+  const PngInfo info = inspectPng(file);
+  switch (status) {
+    case CAIRO_STATUS_NO_MEMORY:
+      if (uint64_t(info.width) * uint64_t(info.height) * 4 > (uint64_t(1) << 30))
+        throw Error("too large to decode (out of memory)");
+      [[fallthrough]];
+    case CAIRO_STATUS_PNG_ERROR:
+    case CAIRO_STATUS_READ_ERROR:
+      throw Error("damaged: its image data cannot be decoded");
+    default:
+      throw Error(std::string("cannot be decoded (") + cairo_status_to_string(status) + ")");
   }
 }
 

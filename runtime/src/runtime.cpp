@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "detail.h"
+#include "rt/pngcheck.h"
 
 namespace rt {
 
@@ -44,10 +45,17 @@ std::string Assets::readText(const std::string& relative) const {
 std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {
   auto it = bitmaps_.find(relative);
   if (it != bitmaps_.end()) return it->second;
-  auto data = BitmapData::fromPng(resolve(relative).string());
-  if (!data) throw Error("cannot decode " + relative);
+  auto data = std::make_shared<BitmapData>(decodePicture(relative));
   bitmaps_.emplace(relative, data);
   return data;
+}
+
+cairo_surface_t* Assets::decodePicture(const std::string& relative) const {
+  try {
+    return decodePng(resolve(relative));
+  } catch (const Error& e) {
+    failContent(relative, e.what());
+  }
 }
 
 // --- Runtime ---
@@ -84,6 +92,7 @@ void Runtime::addEnterFrameListener(const std::shared_ptr<EventDispatcher>& who)
 }
 
 void Runtime::tick() {
+  if (contentFault_) throw *contentFault_;
   ++ticks_;
 
   // (1) The event slot. Events posted while it runs wait for the next tick.
@@ -101,6 +110,8 @@ void Runtime::tick() {
   for (size_t i = 0; i < drains_.size(); ++i) {
     try {
       drains_[i]();
+    } catch (const ContentFault&) {
+      throw;
     } catch (const std::exception& ex) {
       detail::reportError("event delivery", ex.what());
     } catch (...) {
@@ -129,6 +140,8 @@ void Runtime::tick() {
   for (size_t i = 0; i < entered_.size(); ++i) {
     try {
       entered_[i]->runPendingFrameScript();
+    } catch (const ContentFault&) {
+      throw;
     } catch (const std::exception& ex) {
       detail::reportError("frame script", ex.what());
     } catch (...) {
@@ -144,6 +157,7 @@ void Runtime::tick() {
   // composition: a run that composes rarely (a screen grab at each wipe) must not keep them all,
   // nor may a run that drops many bitmaps at once (a page of the collection turned).
   compositor_.trimCache();
+  if (contentFault_) throw *contentFault_;
 }
 
 void Runtime::advanceTree(DisplayObjectContainer& container) {
@@ -157,6 +171,8 @@ void Runtime::advanceTree(DisplayObjectContainer& container) {
       try {
         if (clip->startPending() || (clip->createdAtTick() != ticks_ && clip->advance()))
           entered_.push_back(std::static_pointer_cast<MovieClip>(child));
+      } catch (const ContentFault&) {
+        throw;
       } catch (const std::exception& ex) {
         detail::reportError("timeline", ex.what());
       }
@@ -295,6 +311,8 @@ void Runtime::deliverInput(const InputEvent& in) {
         break;
       }
     }
+  } catch (const ContentFault&) {
+    throw;
   } catch (const std::exception& ex) {
     detail::reportError("input", ex.what());
   }

@@ -18,8 +18,12 @@ uint16_t le16(const unsigned char* p) {
   return uint16_t(p[0] | p[1] << 8);
 }
 
-[[noreturn]] void badWav(const std::filesystem::path& file, const std::string& why) {
-  throw Error("sound " + file.string() + ": " + why);
+// What is wrong with a WAV file, as the reader meets it.
+struct BadWav {
+  std::string why;
+};
+[[noreturn]] void badWav(const std::string& why) {
+  throw BadWav{why};
 }
 
 // Everything the game thread keeps about sound.
@@ -47,6 +51,7 @@ MixerState& mixer() {
 
 struct LibraryEntry {
   std::filesystem::path file;
+  std::string shownAs;
   std::shared_ptr<const SoundAsset> asset;
 };
 std::map<std::string, LibraryEntry>& library() {
@@ -59,15 +64,33 @@ std::map<std::string, LibraryEntry>& library() {
 // --- SoundAsset ---
 
 std::shared_ptr<SoundAsset> SoundAsset::load(std::string name, const std::filesystem::path& file) {
+  std::string fault;
+  auto asset = read(std::move(name), file, fault);
+  if (!asset) throw Error("sound " + file.string() + ": " + fault);
+  return asset;
+}
+
+std::shared_ptr<SoundAsset> SoundAsset::read(std::string name, const std::filesystem::path& file,
+                                             std::string& fault) {
+  try {
+    return readHeader(std::move(name), file);
+  } catch (const BadWav& bad) {
+    fault = bad.why;
+    return nullptr;
+  }
+}
+
+std::shared_ptr<SoundAsset> SoundAsset::readHeader(std::string name,
+                                                   const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) badWav(file, "cannot be read");
+  if (!in) badWav("cannot be read");
   in.seekg(0, std::ios::end);
   const uint64_t size = static_cast<uint64_t>(in.tellg());
   in.seekg(0);
   unsigned char head[12];
   if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
       std::memcmp(head + 8, "WAVE", 4) != 0)
-    badWav(file, "not a RIFF/WAVE file");
+    badWav("not a RIFF/WAVE file");
 
   auto asset = std::shared_ptr<SoundAsset>(new SoundAsset());
   asset->name_ = std::move(name);
@@ -83,20 +106,22 @@ std::shared_ptr<SoundAsset> SoundAsset::load(std::string name, const std::filesy
     const uint64_t body = pos + 8;
     if (std::memcmp(ch, "fmt ", 4) == 0) {
       unsigned char f[16];
-      if (len < 16 || !in.read(reinterpret_cast<char*>(f), 16)) badWav(file, "short format chunk");
+      if (len < 16 || !in.read(reinterpret_cast<char*>(f), 16)) badWav("short format chunk");
       const uint16_t tag = le16(f);
       // 1 = PCM; 0xFFFE = extensible, whose sub-format we trust to be PCM at 16 bits.
-      if (tag != 1 && tag != 0xFFFE) badWav(file, "not PCM");
+      if (tag != 1 && tag != 0xFFFE) badWav("not PCM");
       asset->channels_ = le16(f + 2);
       asset->sampleRate_ = static_cast<int>(le32(f + 4));
       blockAlign = le16(f + 12);
-      if (le16(f + 14) != 16) badWav(file, "not 16-bit");
-      if (asset->channels_ < 1 || asset->channels_ > 2 || asset->sampleRate_ <= 0 ||
-          blockAlign != 2 * asset->channels_)
-        badWav(file, "unsupported layout");
+      if (le16(f + 14) != 16) badWav("not 16-bit");
+      if (asset->channels_ < 1 || asset->channels_ > 2 || blockAlign != 2 * asset->channels_)
+        badWav("unsupported layout");
+      if (asset->sampleRate_ < kMinSampleRate || asset->sampleRate_ > kMaxSampleRate)
+        badWav("plays at " + std::to_string(le32(f + 4)) + " Hz; sounds must play at " +
+               std::to_string(kMinSampleRate) + " to " + std::to_string(kMaxSampleRate) + " Hz");
       haveFormat = true;
     } else if (std::memcmp(ch, "data", 4) == 0) {
-      if (!haveFormat) badWav(file, "data before format");
+      if (!haveFormat) badWav("data before format");
       // A header claiming more data than the file holds (a streaming writer's placeholder, or a
       // cut file) plays what is there.
       const uint64_t avail = std::min<uint64_t>(len, size - body);
@@ -107,7 +132,7 @@ std::shared_ptr<SoundAsset> SoundAsset::load(std::string name, const std::filesy
     }
     pos = body + len + (len & 1);
   }
-  badWav(file, haveFormat ? "no data chunk" : "no format chunk");
+  badWav(haveFormat ? "no data chunk" : "no format chunk");
 }
 
 std::shared_ptr<SoundAsset> SoundAsset::fromSamples(std::string name, int sampleRate, int channels,
@@ -128,7 +153,7 @@ const std::vector<int16_t>& SoundAsset::samples() const {
     in.seekg(static_cast<std::streamoff>(dataOffset_));
     std::vector<unsigned char> raw(s.size() * 2);
     if (!in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size())))
-      badWav(file_, "cannot read samples");
+      throw Error("cannot read its samples");
     for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(le16(&raw[2 * i]));
     samples_ = std::move(s);
   }
@@ -278,13 +303,15 @@ void SoundMixer::deliverCompletions() {
 
 // --- SoundLibrary ---
 
-void SoundLibrary::define(const std::string& className, const std::filesystem::path& file) {
-  library()[className] = LibraryEntry{file, nullptr};
+void SoundLibrary::define(const std::string& className, const std::filesystem::path& file,
+                          const std::string& shownAs) {
+  library()[className] = LibraryEntry{file, shownAs.empty() ? file.string() : shownAs, nullptr};
 }
 
 void SoundLibrary::defineFromPack(const std::filesystem::path& root,
                                   const std::vector<std::string>& classNames) {
-  for (const auto& n : classNames) define(n, root / "sounds" / (n + ".wav"));
+  for (const auto& n : classNames)
+    define(n, root / "sounds" / (n + ".wav"), "sounds/" + n + ".wav");
 }
 
 bool SoundLibrary::has(const std::string& className) {
@@ -296,8 +323,17 @@ std::shared_ptr<Sound> SoundLibrary::create(const std::string& className) {
   if (it == library().end()) return nullptr;
   auto& entry = it->second;
   if (!entry.asset) {
-    entry.asset = SoundAsset::load(className, entry.file);
-    if (auto& b = mixer().backend) b->prepare(entry.asset);
+    std::string fault;
+    auto asset = SoundAsset::read(className, entry.file, fault);
+    if (!asset) failContent(entry.shownAs, fault);
+    if (auto& b = mixer().backend) {
+      try {
+        b->prepare(asset);
+      } catch (const std::exception& e) {
+        failContent(entry.shownAs, e.what());
+      }
+    }
+    entry.asset = std::move(asset);
   }
   return std::make_shared<Sound>(entry.asset);
 }

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "DamagedFiles.h"
 
 namespace {
 
@@ -57,11 +60,23 @@ class DamagedPack : public ::testing::Test {
     r.err = slurp(dir / "err");
     return r;
   }
-  Outcome app() {
-    return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " QM_APP " --mute --ticks 1 --assets " +
-               pack.string() + " --save-dir " + (dir / "save").string());
+  // The desktop program in folders of its own, under a cap on its address space (outside the
+  // sanitizers, which reserve more): a file that makes it ask for absurd memory fails fast
+  // instead of taking the machine's.
+  Outcome app(const std::string& options = "--mute") {
+    const std::string home = (dir / "home").string();
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap;
+#else
+    const std::string cap = "ulimit -v 4000000; ";
+#endif
+    return run(cap + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + home +
+               "/config XDG_DATA_HOME=" + home + "/data " QM_APP " " + options +
+               " --ticks 1 --assets " + pack.string() + " --save-dir " + (dir / "save").string());
   }
-  Outcome headless() { return run(QM_HEADLESS " --frames 1 --assets " + pack.string()); }
+  Outcome headless() {
+    return run(QM_HEADLESS " --frames 1 --assets " + pack.string());
+  }
 
   fs::path dir, pack;
 };
@@ -113,6 +128,19 @@ TEST_F(DamagedPack, EachFaultStopsBothWithOneLineNamingTheFile) {
       {"data/dishes.xml", How::Cut, "", "not well-formed"},
       {"data/critics.xml", How::Remove, "", "missing"},
       {"data/critics.xml", How::Replace, "<critics></critics>", "no ordinary critic"},
+      // Damage that only decoding finds, in the picture drawn first: the game stops on it.
+      {"clips/title_bg.png", How::Replace,
+       testsupport::garbledPng(slurp(kPack / "clips/title_bg.png")),
+       "damaged: its image data cannot be decoded"},
+      // Wider than the renderer takes, yet more than enough frames for the game.
+      {"pictures/COINS.png", How::Replace,
+       testsupport::resizedPng(slurp(kPack / "pictures/COINS.png"), 40000, 42),
+       "is 40000x42, larger than a picture can be (32767 pixels a side)"},
+      // Rates the mixer cannot resample (1 Hz asked it for hundreds of gigabytes).
+      {"sounds/punch.wav", How::Replace,
+       testsupport::wavAtRate(slurp(kPack / "sounds/punch.wav"), 1), "plays at 1 Hz"},
+      {"sounds/title.wav", How::Replace,
+       testsupport::wavAtRate(slurp(kPack / "sounds/title.wav"), 500000), "plays at 500000 Hz"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.problem);
@@ -122,11 +150,18 @@ TEST_F(DamagedPack, EachFaultStopsBothWithOneLineNamingTheFile) {
     if (c.how == How::Cut) replace(c.file, whole.substr(0, whole.size() / 2));
     if (c.how == How::Replace) replace(c.file, c.bytes);
 
-    for (const Outcome& r : {app(), headless()}) {
+    std::vector<Outcome> outcomes{app(), headless()};
+    // A sound with sound on too: the mixer is what cannot take an odd rate.
+    if (std::string(c.file).starts_with("sounds/")) outcomes.push_back(app(""));
+    for (const Outcome& r : outcomes) {
       EXPECT_EQ(r.status, 1);
-      EXPECT_NE(r.err.find(std::string(c.file) + ":"), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
-      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      // The fault is said once, on the last line: a fault met after start-up may follow the
+      // lines the window echoes from its log.
+      const size_t end = r.err.rfind('\n', r.err.size() - 2);
+      const std::string last = r.err.substr(end == std::string::npos ? 0 : end + 1);
+      EXPECT_NE(last.find("art pack " + pack.string() + ": " + c.file), std::string::npos) << r.err;
+      EXPECT_NE(last.find(c.problem), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find(c.file), r.err.rfind(c.file)) << r.err;
     }
     fs::remove(pack / c.file);
     fs::create_symlink(kPack / c.file, pack / c.file);
@@ -173,6 +208,62 @@ TEST_F(DamagedPack, WhatStandsInAFilesPlaceIsNamed) {
                              run(QM_HEADLESS " --frames 1" + args)}) {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(assets.string() + ": " + problem), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Damage behind valid checksums passes the start-up check (finding it would mean decoding every
+// picture, many times the cost of the check); a picture first needed in a round stops the game
+// there, with the check's line, instead of a round that freezes with errors only in the log.
+// Played by the headless tool: a returning player starts a round and punches now and then.
+TEST_F(DamagedPack, APictureFirstNeededInARoundStopsTheGameWithTheChecksLine) {
+  const struct {
+    std::vector<std::string> files;  // all damaged; the round needs one of them first
+    const char* named;               // the start of the file the line names
+  } cases[] = {
+      {{"clips/punch_button.png"}, "clips/punch_button.png"},
+      {{"clips/grill.png"}, "clips/grill.png"},
+      {{"pictures/COINS.png"}, "pictures/COINS.png"},
+      {{}, "pictures/"},  // every dish picture: the first dish a patron orders
+  };
+  const std::string saved = R"({"collection":["PUDDING"],"tutPlayed":true})";
+  std::string presses;
+  for (int f = 100; f < 1480; f += 20)
+    presses += " --press " + std::to_string(f) + ":630,240 --release " + std::to_string(f + 10) +
+               ":630,240";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::vector<std::string> files = c.files;
+    if (files.empty())
+      for (const auto& e : fs::directory_iterator(kPack / "pictures")) {
+        const std::string name = e.path().filename().string();
+        if (name != "COINS.png" && name != "SMOKE.png" && !name.starts_with("BITS_"))
+          files.push_back("pictures/" + name);
+      }
+    for (const auto& f : files) replace(f, testsupport::garbledPng(slurp(kPack / f)));
+    std::ofstream(dir / "save" / "QM_SAVE.json") << saved;
+
+    const fs::path log = dir / "log";
+    Outcome r =
+        run(QM_HEADLESS " --frames 1500 --click 5:234,536" + presses + " --assets " +
+            pack.string() + " --save-dir " + (dir / "save").string() + " --log " + log.string());
+    const std::string line = "art pack " + pack.string() + ": " + c.named;
+    const std::string fault = ": damaged: its image data cannot be decoded\n";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("qm-headless: " + line, 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with(fault)) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    // The same line ends the log, and nothing was caught and logged on the way.
+    const std::string logged = slurp(log);
+    EXPECT_NE(logged.find("\n" + line), std::string::npos) << logged;
+    EXPECT_TRUE(logged.ends_with(fault)) << logged;
+    EXPECT_EQ(logged.find("Error in"), std::string::npos) << logged;
+    // The round never ended, so nothing was saved over the collection.
+    EXPECT_EQ(slurp(dir / "save" / "QM_SAVE.json"), saved);
+
+    for (const auto& f : files) {
+      fs::remove(pack / f);
+      fs::create_symlink(kPack / f, pack / f);
     }
   }
 }

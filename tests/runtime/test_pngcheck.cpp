@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "DamagedFiles.h"
+#include "TempDir.h"
 #include "rt/core.h"
 #include "rt/pngcheck.h"
 
@@ -48,6 +50,11 @@ TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
       {"cut", whole.substr(0, idat + 10), "cut short inside chunk IDAT"},
       {"noend", whole.substr(0, whole.size() - 12), "cut short before its end chunk"},
       {"altered", altered, "damaged: chunk IDAT fails its checksum"},
+      // The renderer takes no side past 32767 pixels.
+      {"wide", testsupport::resizedPng(whole, 40000, 42),
+       "is 40000x42, larger than a picture can be (32767 pixels a side)"},
+      {"tall", testsupport::resizedPng(whole, 42, 32768),
+       "is 42x32768, larger than a picture can be (32767 pixels a side)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +68,43 @@ TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
   }
   EXPECT_THROW(rt::inspectPng(dir / "absent.png"), rt::Error);
   fs::remove_all(dir);
+}
+
+// Decoding finds what the cheap look cannot: image data damaged behind valid checksums. Its
+// faults read as the look's do, so a file is described the same way whoever meets it first.
+TEST(PngCheckTest, DecodingSaysWhatIsWrongInTheLooksWords) {
+  testsupport::TempDir dir("qm-png");
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 37, 21);
+  ASSERT_EQ(cairo_surface_write_to_png(s, (dir / "whole.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+  const std::string whole = slurp(dir / "whole.png");
+
+  cairo_surface_t* decoded = rt::decodePng(dir / "whole.png");
+  EXPECT_EQ(cairo_image_surface_get_width(decoded), 37);
+  cairo_surface_destroy(decoded);
+
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"garbled", testsupport::garbledPng(whole), "damaged: its image data cannot be decoded"},
+      {"cut", whole.substr(0, whole.size() - 20), "cut short inside chunk IDAT"},
+      {"wide", testsupport::resizedPng(whole, 40000, 21),
+       "is 40000x21, larger than a picture can be (32767 pixels a side)"},
+      {"absent", "", "missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.name != std::string("absent")) std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    try {
+      cairo_surface_destroy(rt::decodePng(dir / c.name));
+      ADD_FAILURE() << "decoded";
+    } catch (const rt::Error& e) {
+      EXPECT_STREQ(e.what(), c.problem);
+    }
+  }
+  EXPECT_NO_THROW(rt::inspectPng(dir / "garbled"));  // only decoding shows this damage
 }
 
 }  // namespace

@@ -118,6 +118,24 @@ TEST(SoundAssetTest, RejectsFilesThatAreNot16BitPcmWav) {
   }
 }
 
+// Past the rates the mixer resamples, its buffers grow without bound: a header that says 1 Hz
+// asked it for hundreds of gigabytes.
+TEST(SoundAssetTest, TakesOnlyRatesTheMixerResamples) {
+  TempDir dir;
+  for (int rate : {4000, 44100, 192000}) {
+    writeWav(dir.path / "ok.wav", rate, 2, 100);
+    EXPECT_EQ(rt::SoundAsset::load("ok", dir.path / "ok.wav")->sampleRate(), rate);
+  }
+  for (int rate : {1, 3999, 192001, 500000}) {
+    SCOPED_TRACE(rate);
+    writeWav(dir.path / "odd.wav", rate, 2, 100);
+    std::string fault;
+    EXPECT_EQ(rt::SoundAsset::read("odd", dir.path / "odd.wav", fault), nullptr);
+    EXPECT_EQ(fault,
+              "plays at " + std::to_string(rate) + " Hz; sounds must play at 4000 to 192000 Hz");
+  }
+}
+
 TEST_F(SoundTest, CompletesAtItsRealLengthInVirtualTimeOnlyWhenDrained) {
   auto s = sound(1000);
   auto ch = s.play(50, 0, rt::SoundTransform(0.5));
@@ -207,7 +225,14 @@ TEST_F(SoundTest, LibraryMakesOnlyRegisteredNames) {
   ASSERT_NE(punch, nullptr);
   EXPECT_DOUBLE_EQ(punch->length(), 100);
   EXPECT_EQ(rt::SoundLibrary::create("punch")->asset(), punch->asset());
-  EXPECT_THROW(rt::SoundLibrary::create("absent"), rt::Error);
+  // A sound of the pack is part of the program's content: one that fails stops the program,
+  // named as the pack names it.
+  try {
+    rt::SoundLibrary::create("absent");
+    ADD_FAILURE() << "made";
+  } catch (const rt::ContentFault& fault) {
+    EXPECT_STREQ(fault.what(), "sounds/absent.wav: cannot be read");
+  }
   rt::SoundLibrary::clear();
 }
 

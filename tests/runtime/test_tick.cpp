@@ -412,6 +412,64 @@ TEST_F(Tick, AHandlerThatDestroysItsScreenAndThrowingCodeDoNotStopTheFrame) {
   EXPECT_EQ(runtime.log().lines().size(), 2u);
 }
 
+// A file of the content that fails when it is needed ends the frame from wherever the frame runs
+// code, reaches the host as the fault itself and is never logged as a caught error. Held by code
+// on the way, it still ends that frame, and the runtime never ticks again.
+TEST(ContentFault, EndsTheTickFromAnywhereAndIsNeverCaught) {
+  static const char k = 0;
+  auto raise = [] {
+    rt::failContent("pictures/A.png", "damaged: its image data cannot be decoded");
+  };
+  const struct {
+    const char* where;
+    std::function<void(rt::Runtime&)> arm;
+  } cases[] = {
+      {"listener",
+       [&](rt::Runtime& r) {
+         r.stage().addEventListener(Event::ENTER_FRAME,
+                                    rt::listen(&k, &k, [&](Event&) { raise(); }));
+       }},
+      {"timeout", [&](rt::Runtime&) { rt::setTimeout(raise, 0); }},
+      {"frame script",
+       [&](rt::Runtime& r) {
+         rt::ClipDef d;
+         d.className = "Faulty";
+         d.totalFrames = 2;
+         d.scripts[2] = [&](MovieClip&) { raise(); };
+         r.library().define(std::move(d));
+         r.stage().addChild(r.library().create("Faulty"));
+       }},
+      {"held by a guard on the way",
+       [&](rt::Runtime& r) {
+         r.stage().addEventListener(Event::ENTER_FRAME, rt::listen(&k, &k, [&](Event&) {
+                                      try {
+                                        raise();
+                                      } catch (const rt::Error&) {
+                                      }
+                                    }));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto clock = std::make_shared<rt::ManualClock>();
+    rt::Runtime runtime(clock);
+    runtime.install();
+    c.arm(runtime);
+    try {
+      for (int i = 0; i < 3; ++i) {  // a clip's frame 2 comes by the second tick
+        clock->advance(1000.0 / 45);
+        runtime.tick();
+      }
+      ADD_FAILURE() << "the ticks went on";
+    } catch (const rt::ContentFault& fault) {
+      EXPECT_EQ(fault.file(), "pictures/A.png");
+      EXPECT_STREQ(fault.what(), "pictures/A.png: damaged: its image data cannot be decoded");
+    }
+    EXPECT_THROW(runtime.tick(), rt::ContentFault);
+    EXPECT_TRUE(runtime.log().lines().empty());
+  }
+}
+
 TEST_F(Tick, KeysGoToTheStageAndKeyDownAlsoToTheApplication) {
   const char k1 = 0, k2 = 0, k3 = 0;
   stage.addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::listen(&log, &k1, [this](Event& e) {

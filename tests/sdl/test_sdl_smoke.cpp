@@ -53,6 +53,34 @@ TEST(SdlHostTest, RunsTicksAndComposesUnderTheDummyDrivers) {
   EXPECT_EQ(host.ticks(), 10u);
 }
 
+// A file of the content that fails when it is needed, at start-up or inside a frame, ends the
+// run with status 1 and the fault for the caller to write; the window's loop does not go on.
+TEST(SdlHostTest, AContentFaultEndsTheRunWithStatusOne) {
+  useDummyDrivers();
+  for (int atTick : {0, 3}) {
+    SCOPED_TRACE(atTick);
+    TempDir saves;
+    rt::SdlHostOptions options;
+    options.maxTicks = 100;
+    options.audio = false;
+    options.saveDir = saves.path;
+    rt::SdlHost host(options);
+    const int status = host.run([&](rt::Runtime& runtime) {
+      static const char k = 0;
+      if (atTick == 0) rt::failContent("clips/title_bg.png", "damaged");
+      runtime.stage().addEventListener(rt::Event::ENTER_FRAME, rt::listen(&k, &k, [&](rt::Event&) {
+                                         if (rt::Runtime::current()->tickCount() == 3)
+                                           rt::failContent("pictures/COINS.png", "damaged");
+                                       }));
+      return std::make_shared<rt::Sprite>();
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(host.contentFault(),
+              atTick == 0 ? "clips/title_bg.png: damaged" : "pictures/COINS.png: damaged");
+    EXPECT_EQ(host.ticks(), atTick == 0 ? 0u : 2u);
+  }
+}
+
 TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
   ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   rt::SdlHostOptions options;
@@ -221,6 +249,17 @@ class MixerTest : public ::testing::Test {
   }
   std::shared_ptr<rt::SdlMixerBackend> mixer;
 };
+
+// A rate outside what the resampler takes is refused before it sizes a buffer (1 Hz asked for
+// 44100 times the sound's bytes).
+TEST_F(MixerTest, RefusesRatesItCannotResample) {
+  for (int rate : {1, 3999, 192001, 500000}) {
+    SCOPED_TRACE(rate);
+    auto odd = rt::SoundAsset::fromSamples("odd", rate, 1, std::vector<int16_t>(1000));
+    EXPECT_THROW(mixer->prepare(odd), rt::Error);
+  }
+  EXPECT_NO_THROW(mixer->prepare(rt::SoundAsset::fromSamples("low", 4000, 1, {1, 2, 3})));
+}
 
 TEST_F(MixerTest, ASoundThatEndsCompletesOnce) {
   EXPECT_GE(mixer->channelCount(), 16);

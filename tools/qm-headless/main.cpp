@@ -80,9 +80,12 @@ int main(int argc, char** argv) {
   options.seed = args.seed;
   options.saveDir = args.saveDir;
   options.assetsRoot = args.assets.empty() ? std::string(QM_ART_PACK_DIR) : args.assets;
+  // The same line whether the check finds the fault or the game meets it when it needs the file.
+  auto damaged = [&](const std::string& fault) {
+    return "art pack " + options.assetsRoot.string() + ": " + fault;
+  };
   if (auto fault = program::checkArtPack(options.assetsRoot)) {
-    std::fprintf(stderr, "qm-headless: art pack %s: %s\n", options.assetsRoot.string().c_str(),
-                 fault->c_str());
+    std::fprintf(stderr, "qm-headless: %s\n", damaged(*fault).c_str());
     return 1;
   }
   options.logExtensionCalls = !args.logPath.empty();
@@ -156,6 +159,9 @@ int main(int argc, char** argv) {
         }
       }
     }
+  } catch (const rt::ContentFault& fault) {
+    host.runtime().log().write(damaged(fault.what()));
+    fail(damaged(fault.what()));
   } catch (const std::exception& e) {
     fail(e.what());
   }

@@ -1,27 +1,13 @@
 #include "mx/core/BitmapAsset.h"
 
-#include <cairo.h>
-
-#include "rt/core.h"
+#include "rt/runtime.h"
 
 namespace mx::core {
 
-namespace {
-
-// The PNG as a cairo surface; the bitmap base converts it to premultiplied ARGB32.
-cairo_surface_t* decodePng(const std::filesystem::path& png) {
-  cairo_surface_t* read = cairo_image_surface_create_from_png(png.c_str());
-  if (cairo_surface_status(read) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(read);
-    throw rt::Error("cannot read picture " + png.string());
-  }
-  return read;
-}
-
-}  // namespace
-
 BitmapAsset::BitmapAsset() : rt::BitmapData(700, 600, true, 0xFFFFFFFF) {}
 
-BitmapAsset::BitmapAsset(const std::filesystem::path& png) : rt::BitmapData(decodePng(png)) {}
+// The bitmap base takes the decoded surface and converts it to premultiplied ARGB32.
+BitmapAsset::BitmapAsset(const rt::Assets& pack, const std::string& file)
+    : rt::BitmapData(pack.decodePicture(file)) {}
 
 }  // namespace mx::core

@@ -2,9 +2,13 @@
 // art pack binds to the class.
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 #include "rt/display.h"
+
+namespace rt {
+class Assets;
+}  // namespace rt
 
 namespace mx::core {
 
@@ -12,9 +16,9 @@ class BitmapAsset : public rt::BitmapData {
  public:
   // A picture with nothing bound: 700 by 600, transparent, filled white.
   BitmapAsset();
-  // The picture stored as PNG at `png`, decoded at its own size; raises rt::Error naming the
-  // file when it is missing or not a picture.
-  explicit BitmapAsset(const std::filesystem::path& png);
+  // The picture stored as PNG at `file` in the art pack, decoded at its own size. A picture that
+  // cannot be decoded raises rt::ContentFault: the game cannot go on without it.
+  BitmapAsset(const rt::Assets& pack, const std::string& file);
 };
 
 }  // namespace mx::core

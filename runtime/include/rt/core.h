@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -32,6 +33,24 @@ class TypeError : public Error {
  public:
   using Error::Error;
 };
+
+// A file of the program's installed content (the art pack) that fails when the program needs it:
+// a picture whose data will not decode, a sound the mixer cannot take. Play cannot go on without
+// it, so no guard of the runtime holds it: it ends the frame, and the host ends the program with
+// exit status 1 and this one line. `file` is the file's name in the content.
+class ContentFault : public Error {
+ public:
+  ContentFault(std::string file, std::string fault)
+      : Error(file + ": " + fault), file_(std::move(file)), fault_(std::move(fault)) {}
+  const std::string& file() const { return file_; }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  std::string file_, fault_;
+};
+// Raises a ContentFault, first noted on the installed runtime so that it ends the tick even if
+// something on the way holds it.
+[[noreturn]] void failContent(std::string file, std::string fault);
 
 // --- clock ---
 class Clock {

@@ -25,7 +25,8 @@ struct HostServices {
 
 // Installs the runtime and the services (assets, saves, sound), adds the drains that deliver
 // sound completions and then extension status events between ticks, makes the document object
-// and adds it to the stage when the factory left it without a parent.
+// and adds it to the stage when the factory left it without a parent. A content fault met on the
+// way is raised.
 std::shared_ptr<DisplayObject> startUp(Runtime& runtime, const HostServices& services,
                                        const DocumentFactory& makeDocument);
 // Stops every sound and releases the process-wide services a host installed.

@@ -45,6 +45,10 @@ class Assets {
   std::string readText(const std::string& relative) const;
   // A PNG of the pack, decoded on first use and shared afterwards.
   std::shared_ptr<BitmapData> bitmap(const std::string& relative);
+  // A PNG of the pack decoded into a new image surface, which the caller owns (a BitmapData
+  // takes it). Both raise a ContentFault when the picture cannot be decoded: the program cannot
+  // go on without a picture of its pack.
+  cairo_surface_t* decodePicture(const std::string& relative) const;
 
  private:
   std::filesystem::path root_;
@@ -139,6 +143,14 @@ class Runtime {
   // object: the game only listens on the stage or its document object.
   void addEnterFrameListener(const std::shared_ptr<EventDispatcher>& who);
 
+  // The first content fault raised while this runtime was installed (see failContent). A tick
+  // raises it again, at its start and at its end, so a fault that something held still ends
+  // the program at the frame that met it.
+  const std::optional<ContentFault>& contentFault() const { return contentFault_; }
+  void noteContentFault(const ContentFault& fault) {
+    if (!contentFault_) contentFault_ = fault;
+  }
+
  private:
   void deliverInput(const InputEvent& e);
   // Hit-tests the point now and dispatches there; answers the target.
@@ -178,6 +190,7 @@ class Runtime {
   bool checkComposition_ = false;
   uint64_t compositionMismatches_ = 0;
   cairo_surface_t* wholeFrame_ = nullptr;  // the check's whole repaint
+  std::optional<ContentFault> contentFault_;
 };
 
 }  // namespace rt

@@ -40,13 +40,17 @@ class SdlHost {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Runs until the window closes, the program exits, or maxTicks. Answers the exit status:
-  // 0, the program's exit code, or 1 (with a message on stderr) when there is no display.
+  // 0, the program's exit code, or 1 (with a message on stderr) when there is no display, or 1
+  // when a file of the content failed (contentFault() says which; the caller writes it).
   int run(const DocumentFactory& makeDocument);
   uint64_t ticks() const { return ticks_; }
+  // "<file>: <fault>" of the content fault that ended the run; empty when none did.
+  const std::string& contentFault() const { return contentFault_; }
 
  private:
   SdlHostOptions options_;
   uint64_t ticks_ = 0;
+  std::string contentFault_;
 };
 
 }  // namespace rt

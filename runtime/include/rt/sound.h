@@ -30,9 +30,16 @@ struct SoundTransform {
 // the samples are read on first use, so a backend that only needs lengths never loads them.
 class SoundAsset {
  public:
-  // Reads the header of a RIFF/WAVE file (16-bit PCM). Raises Error naming the file when it is
-  // missing or not such a file.
+  // The sample rates the mixer resamples from: past them its buffers grow without bound (a
+  // header saying 1 Hz asks for hundreds of gigabytes) or its filters give up.
+  static constexpr int kMinSampleRate = 4000, kMaxSampleRate = 192000;
+
+  // Reads the header of a RIFF/WAVE file (16-bit PCM, one or two channels, a sample rate the
+  // mixer takes). Raises Error naming the file when it is missing or not such a file.
   static std::shared_ptr<SoundAsset> load(std::string name, const std::filesystem::path& file);
+  // The same; null, with what is wrong in `fault` (without the file's name), instead of raising.
+  static std::shared_ptr<SoundAsset> read(std::string name, const std::filesystem::path& file,
+                                          std::string& fault);
   // An asset from samples in memory (interleaved, `channels` per frame).
   static std::shared_ptr<SoundAsset> fromSamples(std::string name, int sampleRate, int channels,
                                                  std::vector<int16_t> samples);
@@ -45,11 +52,14 @@ class SoundAsset {
   // False for a file cut short: its header declares more samples than it holds (the asset plays
   // what is there).
   bool complete() const { return complete_; }
-  // Interleaved samples (loaded from the file on first call; game thread only).
+  // Interleaved samples (loaded from the file on first call; game thread only). Raises Error
+  // when the file no longer holds them.
   const std::vector<int16_t>& samples() const;
 
  private:
   SoundAsset() = default;
+  static std::shared_ptr<SoundAsset> readHeader(std::string name,
+                                                const std::filesystem::path& file);
   std::string name_;
   std::filesystem::path file_;
   int sampleRate_ = 0, channels_ = 0;
@@ -163,14 +173,17 @@ class SoundMixer {
 // by one (never by scanning a folder), each bound to one file.
 class SoundLibrary {
  public:
-  // Binds a class name to a WAV file. The header is read at the first create().
-  static void define(const std::string& className, const std::filesystem::path& file);
-  // Binds each name to <root>/sounds/<name>.wav.
+  // Binds a class name to a WAV file. The header is read at the first create(). A fault names
+  // the file as `shownAs` (its full path when empty).
+  static void define(const std::string& className, const std::filesystem::path& file,
+                     const std::string& shownAs = "");
+  // Binds each name to <root>/sounds/<name>.wav, shown as sounds/<name>.wav.
   static void defineFromPack(const std::filesystem::path& root,
                              const std::vector<std::string>& classNames);
   static bool has(const std::string& className);
   // A new Sound of that class, or null when no class of that name was registered. A registered
-  // name whose file cannot be read raises Error naming the file.
+  // name whose file cannot be read, or that the backend cannot take, raises ContentFault: the
+  // program's sounds are part of its content.
   static std::shared_ptr<Sound> create(const std::string& className);
   static void clear();
 };
