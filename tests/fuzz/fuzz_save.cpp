@@ -3,13 +3,12 @@
 // place exactly when a whole-document reading finds it usable (but for a few files refused by
 // design), and then with the same collection and tutorial flag; whatever loaded saves again and
 // reads back the same, also with a key of any bytes.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,12 +17,15 @@
 
 #include "FuzzSupport.h"
 #include "G.h"
+#include "TempDir.h"
 #include "rt/storage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Made once at start-up, removed when the fuzzer exits.
+std::unique_ptr<testsupport::TempDir> scratch;
 fs::path root;
 
 std::string readFile(const fs::path& p) {
@@ -76,10 +78,6 @@ void cleanRoot() {
   for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
 }
 
-void removeRoot() {
-  if (!root.empty()) fs::remove_all(root);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,10 +86,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code ec;
   const fs::path base =
       fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string t = (base / "qm-fuzz-save-XXXXXX").string();
-  if (!::mkdtemp(t.data())) std::abort();
-  root = t;
-  std::atexit(removeRoot);
+  scratch = std::make_unique<testsupport::TempDir>("qm-fuzz-save", base);
+  root = scratch->path();
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "G.h"
 #include "Game.h"
 #include "Program.h"
+#include "TempDir.h"
 #include "audio/Audio.h"
 #include "audio/AudioData.h"
 #include "clips/Clips.h"
@@ -64,8 +65,6 @@ class GameWorld {
   GameWorld() {
     program::shutdown();
     runtime_.install();
-    std::string t = (fs::temp_directory_path() / "qm-h9-XXXXXX").string();
-    dir_ = ::mkdtemp(t.data());
     rt::SharedObject::setRoot(dir_ / "saves");
     backend_ = std::make_shared<rt::NullAudioBackend>(clock_);
     rt::SoundMixer::setBackend(backend_);
@@ -87,8 +86,6 @@ class GameWorld {
     rt::SoundMixer::setBackend(nullptr);
     rt::SoundLibrary::clear();
     rt::SharedObject::setRoot({});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   GameWorld(const GameWorld&) = delete;
@@ -140,7 +137,8 @@ class GameWorld {
   std::shared_ptr<rt::ManualClock> clock_ = std::make_shared<rt::ManualClock>();
   rt::Runtime runtime_{clock_};
   std::shared_ptr<rt::NullAudioBackend> backend_;
-  fs::path dir_;
+  const testsupport::TempDir tmp_{"qm-game"};
+  const fs::path dir_ = tmp_.path();
 };
 
 }  // namespace gametest

@@ -2,11 +2,10 @@
 // the start button, the three kinds of frame, the exit dialog.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "G.h"
 #include "Game.h"
 #include "Program.h"
+#include "TempDir.h"
 #include "audio/Audio.h"
 #include "rendering/ScreenBitmap.h"
 #include "rt/headless.h"
@@ -38,8 +38,7 @@ class RealStartup : public ::testing::Test {
   // the tutorial was seen (the tutorial forbids pausing in the first round).
   void boot(bool tutorialSeen) {
     program::shutdown();
-    std::string t = (std::filesystem::temp_directory_path() / "qm-h9-run-XXXXXX").string();
-    saveDir = ::mkdtemp(t.data());
+    saveDir = saveDirs.emplace_back("qm-startup").path();
     if (tutorialSeen)
       std::ofstream(saveDir / "QM_SAVE.json") << R"({"collection":[],"tutPlayed":true})";
     rt::HeadlessHost::Options o;
@@ -52,8 +51,6 @@ class RealStartup : public ::testing::Test {
   void TearDown() override {
     program::shutdown();
     host.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(saveDir, ec);
   }
 
   ui::UI& stack() { return *ui::UI::_getInstance(); }
@@ -84,6 +81,8 @@ class RealStartup : public ::testing::Test {
     ASSERT_NE(G::diner(), nullptr);
   }
 
+  // Every boot's folder lives until the test ends: the host it replaces may still write to it.
+  std::list<testsupport::TempDir> saveDirs;
   std::filesystem::path saveDir;
   std::unique_ptr<rt::HeadlessHost> host;
 };

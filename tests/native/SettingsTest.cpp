@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NativeWorld.h"
+#include "TempDir.h"
 #include "native/Settings.h"
 
 namespace {
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 class ConfigHome {
  public:
   ConfigHome() {
-    std::string t = (fs::temp_directory_path() / "qm-settings-XXXXXX").string();
-    dir = ::mkdtemp(t.data());
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved = old;
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     fs::create_directories(dir / "quelmarrow");
@@ -31,10 +30,10 @@ class ConfigHome {
       ::setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
     else
       ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(dir);
   }
   fs::path file() const { return dir / "quelmarrow" / "native-settings.json"; }
-  fs::path dir;
+  const testsupport::TempDir tmp{"qm-settings"};
+  const fs::path dir = tmp.path();
   std::optional<std::string> saved;
 };
 

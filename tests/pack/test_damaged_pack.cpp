@@ -14,6 +14,8 @@
 
 #include "DamagedFiles.h"
 
+#include "TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,8 +35,6 @@ struct Outcome {
 class DamagedPack : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "qm-pack-XXXXXX").string();
-    dir = ::mkdtemp(t.data());
     pack = dir / "pack";
     // The shipped pack, file by file, as links: only the damaged file is a file of its own.
     for (const auto& e : fs::recursive_directory_iterator(kPack)) {
@@ -46,7 +46,6 @@ class DamagedPack : public ::testing::Test {
     }
     fs::create_directories(dir / "save");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   void replace(const std::string& file, const std::string& bytes) {
     fs::remove(pack / file);
@@ -78,7 +77,9 @@ class DamagedPack : public ::testing::Test {
     return run(QM_HEADLESS " --frames 1 --assets " + pack.string());
   }
 
-  fs::path dir, pack;
+  const testsupport::TempDir tmp{"qm-pack"};
+  const fs::path dir = tmp.path();
+  fs::path pack;
 };
 
 TEST_F(DamagedPack, TheShippedPackStarts) {

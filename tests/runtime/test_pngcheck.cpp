@@ -2,7 +2,6 @@
 // refused with what is wrong.
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,8 +23,7 @@ std::string slurp(const fs::path& p) {
 }
 
 TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
-  std::string t = (fs::temp_directory_path() / "qm-png-XXXXXX").string();
-  const fs::path dir = ::mkdtemp(t.data());
+  const testsupport::TempDir dir("qm-png");
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 37, 21);
   ASSERT_EQ(cairo_surface_write_to_png(s, (dir / "whole.png").c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(s);
@@ -67,7 +65,6 @@ TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
     }
   }
   EXPECT_THROW(rt::inspectPng(dir / "absent.png"), rt::Error);
-  fs::remove_all(dir);
 }
 
 // Decoding finds what the cheap look cannot: image data damaged behind valid checksums. Its

@@ -1,11 +1,11 @@
 // Sound on the null backend: lengths from the WAV header, completions in virtual time delivered
 // only when drained, silent stops, loops, and the global volume.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "rt/sound.h"
 
 namespace {
@@ -45,15 +45,6 @@ void writeWav(const fs::path& p, int rate, int channels, uint32_t frames, int bi
   for (uint32_t i = 0; i < frames * uint32_t(channels); ++i) put16(o, uint16_t(int16_t(i % 7 - 3)));
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "qm-sound-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,14 +78,14 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST(SoundAssetTest, ReadsLengthAndLayoutFromTheHeader) {
-  TempDir dir;
-  writeWav(dir.path / "stereo.wav", 44100, 2, 44100);
-  writeWav(dir.path / "mono.wav", 44100, 1, 22050, 16, /*extraChunk=*/true);
-  auto stereo = rt::SoundAsset::load("stereo", dir.path / "stereo.wav");
+  testsupport::TempDir dir("qm-sound");
+  writeWav(dir / "stereo.wav", 44100, 2, 44100);
+  writeWav(dir / "mono.wav", 44100, 1, 22050, 16, /*extraChunk=*/true);
+  auto stereo = rt::SoundAsset::load("stereo", dir / "stereo.wav");
   EXPECT_EQ(stereo->channels(), 2);
   EXPECT_EQ(stereo->sampleRate(), 44100);
   EXPECT_DOUBLE_EQ(stereo->lengthMs(), 1000);
-  auto mono = rt::SoundAsset::load("mono", dir.path / "mono.wav");
+  auto mono = rt::SoundAsset::load("mono", dir / "mono.wav");
   EXPECT_EQ(mono->channels(), 1);
   EXPECT_DOUBLE_EQ(mono->lengthMs(), 500);
   ASSERT_EQ(mono->samples().size(), 22050u);
@@ -103,14 +94,14 @@ TEST(SoundAssetTest, ReadsLengthAndLayoutFromTheHeader) {
 }
 
 TEST(SoundAssetTest, RejectsFilesThatAreNot16BitPcmWav) {
-  TempDir dir;
-  writeWav(dir.path / "eight.wav", 44100, 1, 100, 8);
-  std::ofstream(dir.path / "text.wav") << "not a sound at all";
-  std::ofstream(dir.path / "cut.wav") << "RIFF";
+  testsupport::TempDir dir("qm-sound");
+  writeWav(dir / "eight.wav", 44100, 1, 100, 8);
+  std::ofstream(dir / "text.wav") << "not a sound at all";
+  std::ofstream(dir / "cut.wav") << "RIFF";
   for (const char* name : {"eight.wav", "text.wav", "cut.wav", "missing.wav"}) {
     SCOPED_TRACE(name);
     try {
-      rt::SoundAsset::load("x", dir.path / name);
+      rt::SoundAsset::load("x", dir / name);
       ADD_FAILURE() << "loaded";
     } catch (const rt::Error& e) {
       EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
@@ -121,16 +112,16 @@ TEST(SoundAssetTest, RejectsFilesThatAreNot16BitPcmWav) {
 // Past the rates the mixer resamples, its buffers grow without bound: a header that says 1 Hz
 // asked it for hundreds of gigabytes.
 TEST(SoundAssetTest, TakesOnlyRatesTheMixerResamples) {
-  TempDir dir;
+  testsupport::TempDir dir("qm-sound");
   for (int rate : {4000, 44100, 192000}) {
-    writeWav(dir.path / "ok.wav", rate, 2, 100);
-    EXPECT_EQ(rt::SoundAsset::load("ok", dir.path / "ok.wav")->sampleRate(), rate);
+    writeWav(dir / "ok.wav", rate, 2, 100);
+    EXPECT_EQ(rt::SoundAsset::load("ok", dir / "ok.wav")->sampleRate(), rate);
   }
   for (int rate : {1, 3999, 192001, 500000}) {
     SCOPED_TRACE(rate);
-    writeWav(dir.path / "odd.wav", rate, 2, 100);
+    writeWav(dir / "odd.wav", rate, 2, 100);
     std::string fault;
-    EXPECT_EQ(rt::SoundAsset::read("odd", dir.path / "odd.wav", fault), nullptr);
+    EXPECT_EQ(rt::SoundAsset::read("odd", dir / "odd.wav", fault), nullptr);
     EXPECT_EQ(fault,
               "plays at " + std::to_string(rate) + " Hz; sounds must play at 4000 to 192000 Hz");
   }
@@ -215,11 +206,11 @@ TEST_F(SoundTest, WithoutABackendPlayStillAnswersASilentChannel) {
 }
 
 TEST_F(SoundTest, LibraryMakesOnlyRegisteredNames) {
-  TempDir dir;
-  fs::create_directories(dir.path / "sounds");
-  writeWav(dir.path / "sounds" / "punch.wav", 44100, 2, 4410);
+  testsupport::TempDir dir("qm-sound");
+  fs::create_directories(dir / "sounds");
+  writeWav(dir / "sounds" / "punch.wav", 44100, 2, 4410);
   rt::SoundLibrary::clear();
-  rt::SoundLibrary::defineFromPack(dir.path, {"punch", "absent"});
+  rt::SoundLibrary::defineFromPack(dir.path(), {"punch", "absent"});
   EXPECT_EQ(rt::SoundLibrary::create("voice1"), nullptr);
   auto punch = rt::SoundLibrary::create("punch");
   ASSERT_NE(punch, nullptr);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <sstream>
 
+#include "TempDir.h"
 #include "rt/runtime.h"
 #include "rt/storage.h"
 
@@ -53,8 +54,6 @@ bool contains(const std::string& text, const std::string& part) {
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "qm-storage-XXXXXX").string();
-    root = ::mkdtemp(t.data());
     runtime.install();
     rt::SharedObject::setRoot(root);
   }
@@ -63,7 +62,6 @@ class StorageTest : public ::testing::Test {
     rt::SharedObject::setFaultHook(nullptr);
     rt::SharedObject::setLockWait(std::chrono::milliseconds(2000));
     rt::SharedObject::setRoot({});
-    fs::remove_all(root);
   }
   // A fresh read from disk, as at the next start.
   std::shared_ptr<rt::SharedObject> reopen() {
@@ -72,7 +70,8 @@ class StorageTest : public ::testing::Test {
   }
 
   rt::Runtime runtime{std::make_shared<rt::ManualClock>()};
-  fs::path root;
+  const testsupport::TempDir dir{"qm-storage"};
+  const fs::path root = dir.path();
 };
 
 TEST_F(StorageTest, DataSurvivesAFlushAndANewStart) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SdlMixerBackend.h"
+#include "TempDir.h"
 #include "rt/keyboard.h"
 #include "rt/sdlhost.h"
 #include "rt/storage.h"
@@ -23,22 +24,13 @@ void useDummyDrivers() {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string t = (fs::temp_directory_path() / "qm-sdl-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
-
 TEST(SdlHostTest, RunsTicksAndComposesUnderTheDummyDrivers) {
   useDummyDrivers();
-  TempDir saves;
+  testsupport::TempDir saves("qm-sdl");
   rt::SdlHostOptions options;
   options.maxTicks = 10;
   options.seed = 3;
-  options.saveDir = saves.path;
+  options.saveDir = saves.path();
   rt::SdlHost host(options);
   int made = 0;
   const int status = host.run([&](rt::Runtime& runtime) {
@@ -59,11 +51,11 @@ TEST(SdlHostTest, AContentFaultEndsTheRunWithStatusOne) {
   useDummyDrivers();
   for (int atTick : {0, 3}) {
     SCOPED_TRACE(atTick);
-    TempDir saves;
+    testsupport::TempDir saves("qm-sdl");
     rt::SdlHostOptions options;
     options.maxTicks = 100;
     options.audio = false;
-    options.saveDir = saves.path;
+    options.saveDir = saves.path();
     rt::SdlHost host(options);
     const int status = host.run([&](rt::Runtime& runtime) {
       static const char k = 0;
@@ -144,13 +136,13 @@ TEST(SdlHostTest, ArgumentsForPlayers) {
 TEST(SdlHostTest, NoPerUserFolderMeansNoSavingAndSaysSo) {
   // SDL finds no folder without XDG_DATA_HOME and HOME, and cannot make one under a file.
   useDummyDrivers();
-  TempDir dir;
-  std::ofstream(dir.path / "file") << "x";
+  testsupport::TempDir dir("qm-sdl");
+  std::ofstream(dir / "file") << "x";
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"neither set", ""},
-      {"folder under a file", (dir.path / "file" / "data").string()},
+      {"folder under a file", (dir / "file" / "data").string()},
   };
   for (const auto& [what, dataHome] : cases) {
     SCOPED_TRACE(what);
@@ -189,12 +181,12 @@ TEST(SdlHostTest, NoPerUserFolderMeansNoSavingAndSaysSo) {
 TEST(SdlHostTest, AnEmptyDataHomeCountsAsUnset) {
   // Set to nothing, XDG_DATA_HOME must not put the saves at the root of the file system.
   useDummyDrivers();
-  TempDir home;
+  testsupport::TempDir home("qm-sdl");
   const char* oldHome = std::getenv("HOME");
   const std::string homeWas = oldHome ? oldHome : "";
   const char* oldData = std::getenv("XDG_DATA_HOME");
   const std::string dataWas = oldData ? oldData : "";
-  ::setenv("HOME", home.path.c_str(), 1);
+  ::setenv("HOME", home.path().c_str(), 1);
   ::setenv("XDG_DATA_HOME", "", 1);
   rt::SdlHostOptions options;
   options.maxTicks = 1;
@@ -205,7 +197,7 @@ TEST(SdlHostTest, AnEmptyDataHomeCountsAsUnset) {
     saveRoot = rt::SharedObject::root();
     return std::make_shared<rt::Sprite>();
   });
-  EXPECT_EQ(saveRoot, home.path / ".local" / "share" / "quelmarrow" / "quelmarrow");
+  EXPECT_EQ(saveRoot, home / ".local" / "share" / "quelmarrow" / "quelmarrow");
   EXPECT_TRUE(fs::is_directory(saveRoot));
   if (oldHome)
     ::setenv("HOME", homeWas.c_str(), 1);

@@ -1,5 +1,6 @@
-// A temporary folder for one test, made under the system's temporary directory and removed with
-// everything in it however the test ends (an assertion that returns early included).
+// A temporary folder for one test, made under the system's temporary directory (or the folder
+// given) and removed with everything in it however the test ends (an assertion that returns early
+// included).
 #pragma once
 
 #include <cerrno>
@@ -14,8 +15,9 @@ namespace testsupport {
 
 class TempDir {
  public:
-  explicit TempDir(const std::string& prefix = "qm-test") {
-    std::string t = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  explicit TempDir(const std::string& prefix = "qm-test",
+                   const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+    std::string t = (under / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(t.data())) {
       throw std::runtime_error("cannot make a temporary folder " + t + ": " + std::strerror(errno));
     }
