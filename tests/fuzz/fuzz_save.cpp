@@ -70,7 +70,7 @@ bool refusedByDesign(const std::string& bytes) {
       ++collections;
     return true;
   };
-  nlohmann::json::parse(bytes, cb, false);
+  (void)nlohmann::json::parse(bytes, cb, false);  // only the callback's count matters
   return deepest >= 64 || collections > 1;
 }
 
