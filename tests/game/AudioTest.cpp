@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameWorld.h"
@@ -68,6 +69,18 @@ TEST_F(AudioTest, EveryRowStartsFiftyMillisecondsInAtItsVolume) {
     EXPECT_DOUBLE_EQ(c.volume, percent / 100.0);
     EXPECT_DOUBLE_EQ(c.pan, 0);
   }
+  // Some rows as the game must play them, written out rather than read from the table.
+  const std::pair<const char*, double> volumes[] = {
+      {"critic", 0.5}, {"punch", 1}, {"appear2", 0.75}, {"endRound1", 0.75}, {"gameplay2", 0.3},
+      {"drop3", 0.5},  {"money", 1}, {"CNB", 1},        {"title", 0.5},      {"inspector", 0.5}};
+  for (const auto& [id, volume] : volumes) {
+    a().stopFX();
+    backend().clearCalls();
+    a().playFX(id);
+    ASSERT_EQ(backend().calls().size(), 1u) << id;
+    EXPECT_DOUBLE_EQ(backend().calls()[0].volume, volume) << id;
+  }
+  EXPECT_EQ(audio::AudioData::DATA.size(), 21u);
   // Music loops for good; the caller's volume scales effects.
   backend().clearCalls();
   a().playMusic("gameplay1");

@@ -3,8 +3,11 @@
 // alone by the springboard once cashed.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "RoundHost.h"
 #include "entities/Dish.h"
+#include "entities/Imp.h"
 
 namespace {
 
@@ -155,11 +158,16 @@ TEST_F(MoneyItemTest, CashedItemRidesPastTheSpringboardAndIsDropped) {
 
 TEST_F(MoneyItemTest, CashingAfterTheRoundIsGoneSucksNothing) {
   auto d = item(20);
+  const auto impClip = player().imp()->gfx;  // stays on the display when the round goes
+  const std::weak_ptr<Dish> held = d;
   d->punched(40);
   G::game()->setState(nullptr);
   d.reset();
-  host->step(60);  // the imp's suck timeouts find no imp
-  SUCCEED();
+  ASSERT_EQ(G::imp(), nullptr);
+  ASSERT_FALSE(held.expired());  // the imp's suck timeouts hold the item till they fire
+  host->step(60);
+  EXPECT_TRUE(held.expired());  // they fired, found no imp and let the item go
+  EXPECT_NE(impClip->currentLabel(), "suck");
 }
 
 }  // namespace

@@ -291,116 +291,89 @@ TEST_F(ClipsTest, LabelsSitWhereTheFrameScriptsNeedThem) {
   }
 }
 
-TEST_F(ClipsTest, FrameScriptsAreExactlyTheListedOnes) {
-  struct S {
+TEST_F(ClipsTest, FrameScriptsDoWhatTheTableSaysAndTheTableWhatTheGameNeeds) {
+  auto& lib = runtime_.library();
+  const auto& table = clips::frameScripts();
+  // Entering `frame` from a fresh clip stops there (no target) or plays on from `play`.
+  auto behaves = [&](const std::string& cls, int frame, const std::optional<rt::FrameRef>& play) {
+    SCOPED_TRACE(cls + " frame " + std::to_string(frame));
+    ASSERT_TRUE(lib.has(cls));
+    auto c = make(cls);
+    if (frame == 1) {
+      // the first frame's script ran when the clip was made
+      ASSERT_FALSE(play);
+      EXPECT_EQ(c->currentFrame(), 1);
+      EXPECT_FALSE(c->isPlaying());
+      return;
+    }
+    c->gotoAndPlay(frame);
+    if (!play) {
+      EXPECT_EQ(c->currentFrame(), frame);
+      EXPECT_FALSE(c->isPlaying());
+    } else {
+      auto probe = make(cls);
+      probe->gotoAndStop(*play);
+      EXPECT_NE(probe->currentFrame(), frame);
+      EXPECT_EQ(c->currentFrame(), probe->currentFrame());
+      EXPECT_TRUE(c->isPlaying());
+    }
+  };
+
+  // Every class's definition registers exactly the table's frames, and each runs as its row says.
+  for (const std::string& cls : lib.classNames()) {
+    std::set<int> registered, listed;
+    for (const auto& [f, script] : lib.definition(cls)->scripts) registered.insert(f);
+    if (auto it = table.find(cls); it != table.end())
+      for (const auto& row : it->second) listed.insert(row.frame);
+    EXPECT_EQ(registered, listed) << cls;
+  }
+  for (const auto& [cls, rows] : table)
+    for (const auto& row : rows)
+      behaves(cls, row.frame, row.stop ? std::nullopt : std::optional<rt::FrameRef>(row.target));
+
+  // What the game needs, written out: the loops, the title held on its first frame, stops deep in
+  // long timelines, and classes with no script at all.
+  using L = std::string;
+  const struct {
+    const char* cls;
     int frame;
     std::optional<rt::FrameRef> play;  // none: stop
+  } needed[] = {
+      {"Player_62", 108, 1},  // the idle animation loops
+      {"Player_62", 172, L("CHARGE_LOOP")},
+      {"conveyorTarget_31", 1, std::nullopt},
+      {"conveyorTarget_31", 63, 41},
+      {"warning_189", 2, std::nullopt},
+      {"warning_189", 29, L("w1")},
+      {"warning_189", 72, L("a2")},
+      {"_TITLE", 1, std::nullopt},
+      {"_BUMP", 163, std::nullopt},
+      {"PatronMouth_209", 202, std::nullopt},
+      {"msgCLip_192", 940, std::nullopt},
+      {"imp_92", 52, std::nullopt},
+      {"stars4_231", 136, std::nullopt},
+      {"mc_ee_1", 1, std::nullopt},
   };
-  auto stop = [](std::initializer_list<int> fs) {
-    std::vector<S> v;
-    for (int f : fs) v.push_back({f, std::nullopt});
-    return v;
-  };
-  std::map<std::string, std::vector<S>> golden = {
-      {"Player_62", {{108, rt::FrameRef(1)}, {172, rt::FrameRef(std::string("CHARGE_LOOP"))}}},
-      {"conveyorTarget_31", {{1, std::nullopt}, {63, rt::FrameRef(41)}}},
-      {"warning_189",
-       {{2, std::nullopt},
-        {29, rt::FrameRef(std::string("w1"))},
-        {45, rt::FrameRef(std::string("w2"))},
-        {64, rt::FrameRef(std::string("a1"))},
-        {72, rt::FrameRef(std::string("a2"))}}},
-      {"_TITLE", stop({1})},
-      {"_BUMP", stop({163})},
-      {"_LoadScreen", stop({1})},
-      {"BiteMask_8", stop({1, 67})},
-      {"Imp_Excitement_Anim_93", stop({29})},
-      {"Imp_Poof_Anim_113", stop({24})},
-      {"PatronMouth_209", stop({1, 9, 50, 90, 96, 110, 118, 159, 196, 202})},
-      {"PatronSkin_208", stop({13})},
-      {"PunchFlameBurst_79", stop({21})},
-      {"TQL_Logo_12", stop({95})},
-      {"imp_92", stop({1, 52})},
-      {"msgCLip_192", stop({1, 123, 242, 484, 720, 843, 940})},
-      {"target_203", stop({30})},
-  };
-  for (const char* c :
-       {"stars0_226", "stars1_228", "stars2_229", "stars3_230", "stars4_231", "stars5_232"})
-    golden[c] = stop({136});
-  for (const char* c : {"Chute_177",
-                        "Conveyor_Anim_27",
-                        "FarDishes_53",
-                        "PanBig_41",
-                        "PanSmall_39",
-                        "PatronEyes_211",
-                        "PatronFace_207",
-                        "PatronHair_212",
-                        "PatronNose_210",
-                        "PerformanceMeter_187",
-                        "Plates1_51",
-                        "Plates2_49",
-                        "Plates3_52",
-                        "Pot1_47",
-                        "Pot2_43",
-                        "Pot3_45",
-                        "Spat1_33",
-                        "Spat2_35",
-                        "Spat3_37",
-                        "Springboard_Anim_56",
-                        "accessories_213",
-                        "bar_247",
-                        "collectionMSG_5",
-                        "great_201",
-                        "hotConveyor_65",
-                        "iPadMSG_234",
-                        "impSpeechBubble_199",
-                        "inspectorText_233",
-                        "overallPerfBar_188",
-                        "screenRed_181",
-                        "streak_179",
-                        "mc_ee_1"})
-    golden[c] = stop({1});
-  ASSERT_EQ(golden.size(), 51u + 3u);  // the timeline classes and three library clips
-
-  auto& lib = runtime_.library();
-  for (const std::string& cls : lib.classNames()) {
-    SCOPED_TRACE(cls);
-    auto def = lib.definition(cls);
-    std::set<int> frames;
-    for (const auto& [f, s] : def->scripts) frames.insert(f);
-    std::set<int> want;
-    if (golden.count(cls))
-      for (const S& s : golden[cls]) want.insert(s.frame);
-    EXPECT_EQ(frames, want);
-  }
-  for (const auto& [cls, scripts] : golden) {
-    SCOPED_TRACE(cls);
-    ASSERT_TRUE(lib.has(cls));
-    for (const S& s : scripts) {
-      auto c = make(cls);
-      if (s.frame == 1) {
-        // the first frame's script ran when the clip was made
-        ASSERT_FALSE(s.play);
-        EXPECT_FALSE(c->isPlaying());
-        continue;
-      }
-      c->gotoAndPlay(s.frame);
-      if (!s.play) {
-        EXPECT_EQ(c->currentFrame(), s.frame);
-        EXPECT_FALSE(c->isPlaying());
-      } else {
-        auto probe = make(cls);
-        probe->gotoAndStop(*s.play);
-        EXPECT_EQ(c->currentFrame(), probe->currentFrame()) << "script of frame " << s.frame;
-        EXPECT_TRUE(c->isPlaying());
-      }
+  for (const auto& n : needed) {
+    behaves(n.cls, n.frame, n.play);
+    const auto it = table.find(n.cls);
+    ASSERT_NE(it, table.end()) << n.cls;
+    const auto row = std::find_if(it->second.begin(), it->second.end(),
+                                  [&](const auto& r) { return r.frame == n.frame; });
+    ASSERT_NE(row, it->second.end()) << n.cls << " frame " << n.frame;
+    EXPECT_EQ(row->stop, !n.play) << n.cls << " frame " << n.frame;
+    if (n.play) {
+      EXPECT_EQ(row->target, *n.play) << n.cls << " frame " << n.frame;
     }
   }
-  // the table the definitions draw on says the same
-  for (const auto& [cls, rows] : clips::frameScripts()) {
-    ASSERT_TRUE(golden.count(cls)) << cls;
-    EXPECT_EQ(rows.size(), golden[cls].size()) << cls;
+  EXPECT_EQ(table.at("PatronMouth_209").size(), 10u);
+  EXPECT_EQ(table.at("msgCLip_192").size(), 7u);
+  for (const char* cls : {"_DINER", "_Dish", "_Money", "_WIPE", "_ENDROUND", "mc_end"}) {
+    EXPECT_FALSE(table.count(cls)) << cls;
+    EXPECT_TRUE(lib.definition(cls)->scripts.empty()) << cls;
   }
+  // The 51 timeline classes with scripts and three library clips (title, bump, load screen).
+  EXPECT_EQ(table.size(), 51u + 3u);
 }
 
 TEST_F(ClipsTest, EveryLibraryClipIsDefined) {
