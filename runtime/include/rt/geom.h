@@ -43,7 +43,9 @@ struct Matrix {
   void scale(double sx, double sy);
   void rotate(double radians);
   Matrix inverted() const;
-  Point transformPoint(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  Point transformPoint(const Point& p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+  }
   bool isTranslationOnly() const { return a == 1 && b == 0 && c == 0 && d == 1; }
   bool operator==(const Matrix&) const = default;
 };
@@ -55,8 +57,14 @@ struct ColorTransform {
   ColorTransform() = default;
   ColorTransform(double rm, double gm, double bm, double am, double ro = 0, double go = 0,
                  double bo = 0, double ao = 0)
-      : redMultiplier(rm), greenMultiplier(gm), blueMultiplier(bm), alphaMultiplier(am),
-        redOffset(ro), greenOffset(go), blueOffset(bo), alphaOffset(ao) {}
+      : redMultiplier(rm),
+        greenMultiplier(gm),
+        blueMultiplier(bm),
+        alphaMultiplier(am),
+        redOffset(ro),
+        greenOffset(go),
+        blueOffset(bo),
+        alphaOffset(ao) {}
   // Only the alpha multiplier differs from neutral: painting needs no per-pixel pass.
   bool isAlphaOnly() const {
     return redMultiplier == 1 && greenMultiplier == 1 && blueMultiplier == 1 && redOffset == 0 &&
