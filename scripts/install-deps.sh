@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-format-14 pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libpixman-1-dev libfreetype-dev
   libpugixml-dev nlohmann-json3-dev
