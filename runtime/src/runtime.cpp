@@ -60,6 +60,11 @@ cairo_surface_t* Assets::decodePicture(const std::string& relative) const {
 
 // --- Runtime ---
 
+bool compositionCheckRequested() {
+  const char* check = std::getenv("QM_CHECK_COMPOSITION");
+  return check && *check && std::string_view(check) != "0";
+}
+
 Runtime::Runtime(std::shared_ptr<Clock> clock, uint64_t seed)
     : clock_(std::move(clock)),
       random_(seed),
@@ -68,8 +73,7 @@ Runtime::Runtime(std::shared_ptr<Clock> clock, uint64_t seed)
   if (!clock_) clock_ = std::make_shared<SteadyClock>();
   // Content loose on the overlay is not claimed by it: only its views take the pointer.
   overlay_->mouseEnabled = false;
-  if (const char* check = std::getenv("QM_CHECK_COMPOSITION"))
-    checkComposition_ = *check && std::string_view(check) != "0";
+  checkComposition_ = compositionCheckRequested();
 }
 
 Runtime::~Runtime() {

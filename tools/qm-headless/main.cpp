@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.logExtensionCalls = !args.logPath.empty();
+  // The composition check compares each composed frame with a whole repaint: the run composes
+  // after every step, as the window does, so that there is something to check.
+  options.composeEachStep = rt::compositionCheckRequested();
   // The native extension over the settings named, else the build's sample (a headless run reads
   // no user file and opens no browser: addresses it would open are logged instead).
   native::Settings settings;
@@ -165,6 +168,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fail(e.what());
   }
+  if (host.runtime().checkComposition())
+    rt::trace("composition checked on " + std::to_string(host.ticks()) + " frames: " +
+              std::to_string(host.runtime().compositionMismatches()) + " unlike a whole repaint");
   if (!args.logPath.empty())
     if (auto why = writeLines(args.logPath, host.logLines()))
       fail("cannot write " + args.logPath + " (" + *why + ")");

@@ -74,6 +74,9 @@ struct InputEvent {
 // The pointer's look the host shows: a hand over buttons and over sprites in button mode.
 enum class Cursor { Arrow, Hand };
 
+// QM_CHECK_COMPOSITION set, not empty and not "0": every runtime made checks its compositions.
+bool compositionCheckRequested();
+
 class Runtime {
  public:
   explicit Runtime(std::shared_ptr<Clock> clock, uint64_t seed = 1);
