@@ -12,6 +12,7 @@
 #include <random>
 #include <string_view>
 
+#include "FrameSurface.h"
 #include "SdlMixerBackend.h"
 #include "rt/keyboard.h"
 #include "rt/userfiles.h"
@@ -33,11 +34,9 @@ struct SdlSession {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  cairo_surface_t* frame = nullptr;
   SDL_Cursor* hand = nullptr;
   ~SdlSession() {
     if (hand) SDL_FreeCursor(hand);
-    if (frame) cairo_surface_destroy(frame);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -246,7 +245,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
   sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                   SDL_TEXTUREACCESS_STREAMING, stageW, stageH);
   if (!sdl.texture) return noDisplay(options_.title, "texture");
-  sdl.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stageW, stageH);
+  FrameSurface frame(runtime->log());
 
   std::shared_ptr<AudioBackend> audio;
   if (options_.audio && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -394,25 +393,30 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
       SDL_SetCursor(hand && sdl.hand ? sdl.hand : SDL_GetDefaultCursor());
       handShown = hand;
     }
-    // Only the rectangles the compositor repainted go up to the texture.
-    const auto& changed = runtime->compose(sdl.frame);
-    const unsigned char* pixels = cairo_image_surface_get_data(sdl.frame);
-    const int stride = cairo_image_surface_get_stride(sdl.frame);
-    if (uploadAll) {
-      SDL_UpdateTexture(sdl.texture, nullptr, pixels, stride);
-      uploadAll = false;
-    } else {
-      for (const PixelRect& r : changed) {
-        const SDL_Rect area{r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(sdl.texture, &area, pixels + size_t(r.y) * stride + size_t(r.x) * 4,
-                          stride);
+    // Only the rectangles the compositor repainted go up to the texture. Without a usable
+    // frame surface the frame is skipped; the game goes on.
+    bool fresh = false;
+    if (cairo_surface_t* surface = frame.get(stageW, stageH, fresh)) {
+      if (fresh) uploadAll = true;  // a new surface is painted whole
+      const auto& changed = runtime->compose(surface);
+      const unsigned char* pixels = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      if (uploadAll) {
+        SDL_UpdateTexture(sdl.texture, nullptr, pixels, stride);
+        uploadAll = false;
+      } else {
+        for (const PixelRect& r : changed) {
+          const SDL_Rect area{r.x, r.y, r.width, r.height};
+          SDL_UpdateTexture(sdl.texture, &area, pixels + size_t(r.y) * stride + size_t(r.x) * 4,
+                            stride);
+        }
       }
-    }
-    if (present || !changed.empty()) {
-      SDL_RenderClear(sdl.renderer);
-      SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);  // exact fit, each axis
-      SDL_RenderPresent(sdl.renderer);
-      present = false;
+      if (present || !changed.empty()) {
+        SDL_RenderClear(sdl.renderer);
+        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);  // exact fit, each axis
+        SDL_RenderPresent(sdl.renderer);
+        present = false;
+      }
     }
 
     // A late tick runs at once, but never several to catch up.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "FrameSurface.h"
 #include "SdlMixerBackend.h"
 #include "TempDir.h"
 #include "rt/keyboard.h"
@@ -88,6 +89,40 @@ TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
   EXPECT_NE(status, 0);
   EXPECT_FALSE(made);
   EXPECT_NE(err.find("no display available"), std::string::npos) << err;
+}
+
+// A frame surface cairo cannot make, or one that fell into an error state, is never handed out
+// (its pixels would be read from NULL); it is made again, and the failure is logged only once.
+TEST(FrameSurfaceTest, AFailedSurfaceIsSkippedOrReplacedAndSaidOnce) {
+  rt::Log log;
+  rt::FrameSurface frame(log);
+  bool fresh = true;
+  EXPECT_EQ(frame.get(40000, 10, fresh), nullptr);  // beyond cairo's largest surface
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(frame.get(40000, 10, fresh), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("Error in window"), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("skipped"), std::string::npos) << log.lines()[0];
+
+  cairo_surface_t* made = frame.get(70, 60, fresh);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(fresh);
+  EXPECT_EQ(frame.get(70, 60, fresh), made);
+  EXPECT_FALSE(fresh);
+
+  rt::Log second;
+  rt::FrameSurface replaced(second);
+  cairo_surface_t* poisoned = replaced.get(70, 60, fresh);
+  ASSERT_NE(poisoned, nullptr);
+  cairo_surface_finish(poisoned);
+  cairo_surface_mark_dirty(poisoned);  // on a finished surface: puts it in error
+  ASSERT_NE(cairo_surface_status(poisoned), CAIRO_STATUS_SUCCESS);
+  cairo_surface_t* fixed = replaced.get(70, 60, fresh);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(cairo_surface_status(fixed), CAIRO_STATUS_SUCCESS);
+  EXPECT_TRUE(fresh);
+  ASSERT_EQ(second.lines().size(), 1u);
+  EXPECT_NE(second.lines()[0].find("replaces"), std::string::npos) << second.lines()[0];
 }
 
 TEST(SdlHostTest, KeysUseTheRuntimeCodes) {
