@@ -183,7 +183,11 @@ void G::createFoodBit(int32_t dishId, int32_t x, int32_t y) {
   if (name == "VEGGIES") name = "VEGGIES" + rt::numberToString(Math2::randInt(1, 2));
   int32_t dx = Math2::randInt(-25, 25);
   int32_t dy = Math2::randInt(-10, 10);
-  const auto* picture = data::ImageAssets::get("BITS_" + name);
+  // The key is written into a buffer kept between bits: some names are too long for a string's
+  // own storage, and a dish being eaten throws a bit every few frames.
+  static std::string key;
+  key.assign("BITS_").append(name);
+  const auto* picture = data::ImageAssets::get(key);
   int32_t frame = Math2::randInt(0, 8);
   auto& config = engine->addAnim(x + dx, y + dy, picture, frame, 1, 30, 30, 1);
   config.velX(-500, 500).velY(-500, 50).gravity(1500);

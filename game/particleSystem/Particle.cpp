@@ -23,6 +23,7 @@ void Particle::_adjustAnimSeq() {
 
 void Particle::onAcquire() {
   firstFrame = true;
+  if (anim) _lastAnim = std::move(anim);
   anim = nullptr;
   animRepeat = 0;
   text.reset();

@@ -65,6 +65,13 @@ class Particle : public utils::IPoolObject {
   std::optional<rt::Point> gravTo;  // homing point
   double gravToC = NaN;
   double rotation = 0;  // degrees
+
+ private:
+  friend class ParticleEngine;
+  // The animation of the particle's last use, made over for its next one when nothing else
+  // holds it: a delivered dish throws bits every few frames and each would otherwise cost a new
+  // animation with its sequence and frame list.
+  std::shared_ptr<rendering::Animation> _lastAnim;
 };
 
 }  // namespace particleSystem

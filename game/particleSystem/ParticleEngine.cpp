@@ -39,7 +39,7 @@ ParticleConfig& ParticleEngine::addAnim(double x, double y, const data::ImageAss
                                         const rendering::FrameList& frames, double repeat,
                                         int32_t frameW, int32_t frameH, int32_t frameTicks) {
   Particle& p = begin(x, y, repeat);
-  p.anim = std::make_shared<rendering::Animation>(image, frameW, frameH);
+  p.anim = animationFor(p, image, frameW, frameH, nullptr);
   return finish(p, frames, frameTicks);
 }
 
@@ -48,8 +48,18 @@ ParticleConfig& ParticleEngine::addAnim(double x, double y, std::shared_ptr<rt::
                                         int32_t, int32_t frameTicks) {
   Particle& p = begin(x, y, repeat);
   // A picture is cut in square frames of its height; the frame size given is not used.
-  p.anim = std::make_shared<rendering::Animation>(nullptr, 0, 0, std::move(image));
+  p.anim = animationFor(p, nullptr, 0, 0, std::move(image));
   return finish(p, frames, frameTicks);
+}
+
+std::shared_ptr<rendering::Animation> ParticleEngine::animationFor(
+    Particle& p, const data::ImageAssetClass* image, int32_t frameW, int32_t frameH,
+    std::shared_ptr<rt::BitmapData> picture) {
+  auto anim = std::move(p._lastAnim);
+  if (!anim || anim.use_count() > 1)
+    return std::make_shared<rendering::Animation>(image, frameW, frameH, std::move(picture));
+  anim->reuse(image, frameW, frameH, std::move(picture));
+  return anim;
 }
 
 ParticleConfig& ParticleEngine::addPixel(double x, double y) {

@@ -59,6 +59,10 @@ class ParticleEngine {
  private:
   // The steps of addAnim around making the animation.
   Particle& begin(double x, double y, double repeat);
+  // The particle's animation over that picture: the one of its last use made over, else new.
+  static std::shared_ptr<rendering::Animation> animationFor(
+      Particle& p, const data::ImageAssetClass* image, int32_t frameW, int32_t frameH,
+      std::shared_ptr<rt::BitmapData> picture);
   ParticleConfig& finish(Particle& p, const rendering::FrameList& frames, int32_t frameTicks);
 
   utils::Pool<Particle> _pool{POOL_SIZE, utils::Pool<Particle>::P_CyclicReuse};

@@ -27,6 +27,30 @@ std::vector<int32_t> framesOf(const FrameList& frames, const std::vector<int32_t
 Animation::Animation(const data::ImageAssetClass* imgClass_, int32_t frameWidth,
                      int32_t frameHeight, std::shared_ptr<rt::BitmapData> picture)
     : SimpleGraphic(imgClass_, std::move(picture)) {
+  cut(frameWidth, frameHeight);
+}
+
+void Animation::reuse(const data::ImageAssetClass* imgClass_, int32_t frameWidth,
+                      int32_t frameHeight, std::shared_ptr<rt::BitmapData> picture) {
+  setPicture(imgClass_, std::move(picture));
+  while (!_seqs.empty()) _spareSeqs.push_back(_seqs.extract(_seqs.begin()));
+  _frameIndex = 0;
+  _seqID.clear();
+  _currentFrame = 0;
+  _frameDuration = 0;
+  _frameTmr = 0;
+  _xDir = 1;
+  _yDir = 1;
+  _animate = true;
+  _finished = true;
+  _cycles.reset();
+  _rotationFrames.reset();
+  _rotationResolution = std::numeric_limits<double>::quiet_NaN();
+  _rotationFramesNum = 0;
+  cut(frameWidth, frameHeight);
+}
+
+void Animation::cut(int32_t frameWidth, int32_t frameHeight) {
   _totalW = pixels ? pixels->width() : 0;
   _totalH = pixels ? pixels->height() : 0;
   if (frameWidth != 0) {
@@ -75,16 +99,34 @@ std::vector<int32_t> Animation::defaultFrameOrder() const {
 
 void Animation::addSequence(const std::string& id, const FrameList& frames, double ticks, bool loop,
                             std::function<void()> finishCallBack) {
-  auto seq = std::make_shared<AnimationSequence>(id);
-  if (std::holds_alternative<std::monostate>(frames))
-    seq->setFramesArray(defaultFrameOrder());
-  else
-    seq->setFramesArray(framesOf(frames, {}));
-  seq->maxIndex = static_cast<int32_t>(seq->frames.size());
+  auto at = _seqs.find(id);
+  if (at == _seqs.end() && !_spareSeqs.empty()) {
+    auto entry = std::move(_spareSeqs.back());
+    _spareSeqs.pop_back();
+    entry.key() = id;
+    at = _seqs.insert(std::move(entry)).position;
+  } else if (at == _seqs.end()) {
+    at = _seqs.emplace(id, nullptr).first;
+  }
+  // A sequence nobody else holds is filled again in place, in the storage of its frame list.
+  std::shared_ptr<AnimationSequence>& seq = at->second;
+  if (!seq || seq.use_count() > 1) seq = std::make_shared<AnimationSequence>();
+  seq->id = id;
+  std::vector<int32_t>& list = seq->frames;
+  if (const auto* n = std::get_if<int32_t>(&frames)) {
+    list.assign(1, *n);
+  } else if (const auto* given = std::get_if<std::vector<int32_t>>(&frames)) {
+    list.assign(given->begin(), given->end());
+  } else if (const auto* text = std::get_if<std::string>(&frames)) {
+    utils::ArrayTools::codedAnimation(*text, 0, list);
+  } else {
+    list.clear();
+    for (int32_t i = 0; i < _totalFrames; ++i) list.push_back(i);
+  }
+  seq->maxIndex = static_cast<int32_t>(list.size());
   seq->loop = loop;
   seq->finishCallBack = std::move(finishCallBack);
   seq->frameDuration = (ticks > 0 ? ticks : 1) / Config::FRAME_RATE;
-  _seqs[id] = std::move(seq);
 }
 
 void Animation::addCycle(const std::string& id, const FrameList& frames, double seconds) {

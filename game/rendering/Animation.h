@@ -25,6 +25,10 @@ class Animation : public SimpleGraphic {
   explicit Animation(const data::ImageAssetClass* imgClass, int32_t frameWidth = 0,
                      int32_t frameHeight = 0, std::shared_ptr<rt::BitmapData> picture = nullptr);
 
+  // Makes this animation what a new one over that picture would be, keeping its storage: a
+  // particle's animation serves the next particle instead of a new one being made.
+  virtual void reuse(const data::ImageAssetClass* imgClass, int32_t frameWidth = 0,
+                     int32_t frameHeight = 0, std::shared_ptr<rt::BitmapData> picture = nullptr);
   int32_t xDir() const { return _xDir; }
   int32_t yDir() const { return _yDir; }
   virtual void flipX(int32_t dir);
@@ -53,12 +57,18 @@ class Animation : public SimpleGraphic {
   std::shared_ptr<rt::BitmapData> currentImage() const;
 
  private:
+  using Sequences = std::map<std::string, std::shared_ptr<AnimationSequence>, std::less<>>;
+  // The constructor's cutting of the sheet into frames.
+  void cut(int32_t frameWidth, int32_t frameHeight);
+
   int32_t _totalW = 0;
   int32_t _totalH = 0;
   int32_t _framesX = 0;
   int32_t _framesY = 0;
   int32_t _totalFrames = 0;
-  std::map<std::string, std::shared_ptr<AnimationSequence>, std::less<>> _seqs;
+  Sequences _seqs;
+  // Entries of sequences dropped by reuse, kept for the next addSequence to fill again.
+  std::vector<Sequences::node_type> _spareSeqs;
   int32_t _frameIndex = 0;
   std::string _seqID;
   int32_t _currentFrame = 0;

@@ -8,8 +8,14 @@
 namespace rendering {
 
 SimpleGraphic::SimpleGraphic(const data::ImageAssetClass* imgClass_,
-                             std::shared_ptr<rt::BitmapData> picture)
-    : imgClass(imgClass_) {
+                             std::shared_ptr<rt::BitmapData> picture) {
+  setPicture(imgClass_, std::move(picture));
+}
+
+void SimpleGraphic::setPicture(const data::ImageAssetClass* imgClass_,
+                               std::shared_ptr<rt::BitmapData> picture) {
+  imgClass = imgClass_;
+  rotationLOD = 8;
   if (imgClass) {
     if (auto* repo = G::imgRepo())
       pixels = repo->acquire(imgClass, false, false);

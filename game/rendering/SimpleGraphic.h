@@ -35,6 +35,9 @@ class SimpleGraphic {
   const data::ImageAssetClass* imgClass = nullptr;
 
  protected:
+  // What the constructor does: the picture from the cache or the one given, shown whole.
+  void setPicture(const data::ImageAssetClass* imgClass, std::shared_ptr<rt::BitmapData> picture);
+
   int32_t _frameW = 0;
   int32_t _frameH = 0;
 };

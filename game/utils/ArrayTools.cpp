@@ -31,12 +31,18 @@ std::vector<int32_t>& ArrayTools::offsetArray(std::vector<int32_t>& list, int32_
 }
 
 std::vector<int32_t> ArrayTools::codedAnimation(FrameCode text, uint32_t offset) {
+  std::vector<int32_t> out;
+  codedAnimation(text, offset, out);
+  return out;
+}
+
+void ArrayTools::codedAnimation(FrameCode text, uint32_t offset, std::vector<int32_t>& out) {
   // Only the blank itself is dropped; other white space makes an item unreadable.
   std::string code;
   for (char c : text) {
     if (c != ' ') code += c;
   }
-  std::vector<int32_t> out;
+  out.clear();
   size_t start = 0;
   while (true) {
     size_t comma = code.find(',', start);
@@ -64,7 +70,7 @@ std::vector<int32_t> ArrayTools::codedAnimation(FrameCode text, uint32_t offset)
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  return offsetArray(out, rt::toInt32(static_cast<double>(offset)));
+  offsetArray(out, rt::toInt32(static_cast<double>(offset)));
 }
 
 }  // namespace utils

@@ -22,6 +22,8 @@ class ArrayTools {
   static std::vector<int32_t>& offsetArray(std::vector<int32_t>& list, int32_t offset);
   // Expands a frame code; items that fit none of the three forms add nothing.
   static std::vector<int32_t> codedAnimation(FrameCode text, uint32_t offset = 0);
+  // The same into `out`, replacing what it held and keeping its storage.
+  static void codedAnimation(FrameCode text, uint32_t offset, std::vector<int32_t>& out);
 
   // Removes in place every element equal to an earlier one; the kept ones keep their order.
   template <class T>

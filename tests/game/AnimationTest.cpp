@@ -172,4 +172,57 @@ TEST_F(AnimationClock, CycleStepsWhenTheThresholdIsReached) {
   EXPECT_EQ(a.rect.x, 10);
 }
 
+// A used animation made over for a new picture is what a new animation over it would be: no
+// sequence, cycle, rotation, frame or run of its old life shows through.
+TEST_F(AnimationClock, AReusedAnimationIsANewOne) {
+  Animation used(nullptr, 10, 10, sheet(40, 20));
+  used.addSequence("particleAnim", std::string("0-7"), 1, false, [] {});
+  used.addSequence("other", 3);
+  used.addCycle("blink", std::string("3,1"), 0.1);
+  used.addRotation(std::vector<int32_t>{0, 1, 2, 3});
+  used.play("particleAnim", 2);
+  step(used);
+  used.setCenter(1, 2);
+  used.rotationLOD = 3;
+
+  auto picture = sheet(90, 30);
+  used.reuse(nullptr, 0, 0, picture);
+  Animation fresh(nullptr, 0, 0, picture);
+  auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(used.pixels, fresh.pixels);
+    EXPECT_EQ(used.rect, fresh.rect);
+    EXPECT_EQ(used.offset, fresh.offset);
+    EXPECT_EQ(used.rotationLOD, fresh.rotationLOD);
+    EXPECT_EQ(used.width(), fresh.width());
+    EXPECT_EQ(used.totalFrames(), fresh.totalFrames());
+    EXPECT_EQ(used.frame(), fresh.frame());
+    EXPECT_EQ(used.finished(), fresh.finished());
+    EXPECT_EQ(used.currentID(), fresh.currentID());
+    EXPECT_EQ(used.seqIndex(), fresh.seqIndex());
+    EXPECT_EQ(used.getCycle("blink"), nullptr);
+    EXPECT_EQ(used.currentSequence() == nullptr, fresh.currentSequence() == nullptr);
+    if (used.currentSequence() && fresh.currentSequence()) {
+      EXPECT_EQ(used.currentSequence()->frames, fresh.currentSequence()->frames);
+      EXPECT_EQ(used.currentSequence()->loop, fresh.currentSequence()->loop);
+      EXPECT_EQ(static_cast<bool>(used.currentSequence()->finishCallBack),
+                static_cast<bool>(fresh.currentSequence()->finishCallBack));
+    }
+  };
+  same("made over");
+  used.play("other");  // gone with its old life: nothing to play
+  same("an old sequence played");
+  for (Animation* a : {&used, &fresh}) {
+    a->addSequence("particleAnim", 2);
+    a->play("particleAnim");
+  }
+  same("a sequence of the old name added again");
+  for (Animation* a : {&used, &fresh}) {
+    a->addSequence("walk", std::string("1-2"), 1, true);
+    a->play("walk");
+    step(*a);
+  }
+  same("a new sequence run");
+}
+
 }  // namespace

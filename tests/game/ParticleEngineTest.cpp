@@ -3,6 +3,7 @@
 // flying to the imp is gone, and a particle's reset when it is used again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -150,6 +151,39 @@ TEST_F(ParticleEngineTest, AParticleUsedAgainStartsFresh) {
   EXPECT_FALSE(p->gravTo);
   EXPECT_EQ(p->layerID, "FX");
   EXPECT_EQ(p->time, 0);
+}
+
+// A delivered dish throws a bit every few frames: a particle used again shows its new picture
+// in the animation of its last use, made over, unless something else still holds that one.
+TEST_F(ParticleEngineTest, AParticleUsedAgainMakesItsAnimationOver) {
+  for (int i = 0; i < 25; ++i) engine.addAnim(0, 0, strip(4)).ttl(0.01);
+  std::vector<rendering::Animation*> animations;
+  for (Particle* p : live(engine)) animations.push_back(p->anim.get());
+  w.frame();
+  ASSERT_EQ(engine.visibleParticles().length(), 0u);
+
+  auto picture = strip(3, 20);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 25; ++i) engine.addAnim(0, 0, picture, i % 3).ttl(0.01);
+    for (Particle* p : live(engine)) {
+      EXPECT_NE(std::find(animations.begin(), animations.end(), p->anim.get()), animations.end());
+      EXPECT_EQ(p->anim->pixels, picture);
+      EXPECT_EQ(p->anim->rect.width, 20);
+      ASSERT_NE(p->anim->currentSequence(), nullptr);
+      EXPECT_EQ(p->anim->currentSequence()->frames.size(), 1u);
+    }
+    w.frame();
+  }
+  EXPECT_EQ(engine.unusedParticles().length(), 25u);
+
+  // An animation someone still holds is left as it is; the particle gets a new one.
+  engine.addAnim(0, 0, picture, 1).ttl(0.01);
+  std::shared_ptr<rendering::Animation> held = live(engine).front()->anim;
+  w.frame();
+  engine.addAnim(0, 0, strip(4), 2);
+  EXPECT_NE(live(engine).front()->anim, held);
+  EXPECT_EQ(held->pixels, picture);
+  EXPECT_EQ(held->frame(), 1);
 }
 
 // Counts the moments the imp is told that no coin is flying to it any more.
