@@ -3,6 +3,9 @@
 // pausing and paging through the collection, and every frame is composed into one window frame
 // as the desktop host does. Printed: resident memory after the warm-up and at the end, their
 // difference (the target is under 10 MB), the peak, and what the compositor's caches hold.
+// A second run plays 20,000 frames the same way (QM_REPAINT_FRAMES sets another count) and
+// prints the mean share of the stage a round frame repaints (the target is under 50%), beside
+// the mean share whose pixels really changed: the least a repaint of what changed could do.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
@@ -16,6 +19,7 @@
 #include "G.h"
 #include "Program.h"
 #include "RandomPlayer.h"
+#include "RepaintedArea.h"
 #include "rt/headless.h"
 #include "rt/render.h"
 #include "states/QuelmarrowState.h"
@@ -27,6 +31,11 @@ constexpr int kWarmUpFrames = 30'000;
 int framesToPlay() {
   const char* v = std::getenv("QM_LONG_PLAY_FRAMES");
   return v ? std::max(kWarmUpFrames + 1, std::atoi(v)) : 300'000;
+}
+
+int repaintFrames() {
+  const char* v = std::getenv("QM_REPAINT_FRAMES");
+  return v ? std::max(1, std::atoi(v)) : 20'000;
 }
 
 double residentMegabytes() {
@@ -78,6 +87,45 @@ void LongPlayMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(LongPlayMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+void LongPlayRepaint(benchmark::State& state) {
+  for (auto _ : state) {
+    program::shutdown();
+    rt::HeadlessHost::Options options;
+    options.assetsRoot = QM_ART_PACK_DIR;
+    rt::HeadlessHost host(options);
+    host.boot(&program::makeDocument);
+    RandomPlayer player(host, 7919u);
+    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
+    RepaintedArea area(700, 600);
+    std::vector<uint32_t> before;
+    const int frames = repaintFrames();
+    int roundFrames = 0, mostlyRepainted = 0;
+    double repainted = 0, changed = 0;
+    for (int f = 1; f <= frames; ++f) {
+      player.act();
+      host.step();
+      const bool inRound = G::QMState() != nullptr;
+      if (inRound) area.copy(window, before);
+      const auto& rects = host.runtime().compose(window);
+      if (!inRound) continue;
+      ++roundFrames;
+      const double share = area.share(rects);
+      repainted += share;
+      mostlyRepainted += share >= 0.9;
+      changed += area.changedShare(window, before);
+    }
+    const double n = std::max(1, roundFrames);
+    state.counters["frames"] = frames;
+    state.counters["round_frames"] = roundFrames;
+    state.counters["repainted_pct"] = 100 * repainted / n;
+    state.counters["changed_pct"] = 100 * changed / n;
+    state.counters["frames_over_90pct"] = mostlyRepainted;
+    cairo_surface_destroy(window);
+    program::shutdown();
+  }
+}
+BENCHMARK(LongPlayRepaint)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <time.h>
 #include "CountedNew.h"
+#include "RepaintedArea.h"
 
 #include <algorithm>
 #include <atomic>
@@ -116,14 +117,7 @@ class BusyRound {
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target_));
   }
   // The share of the stage the last compose repainted (its rectangles may overlap).
-  double repaintedShare() {
-    if (!changed_) return 0;
-    covered_.assign(size_t(Config::WIDTH) * Config::HEIGHT, 0);
-    for (const auto& r : *changed_)
-      for (int y = r.y; y < r.y + r.height; ++y)
-        std::fill_n(covered_.begin() + y * Config::WIDTH + r.x, r.width, 1);
-    return double(std::count(covered_.begin(), covered_.end(), 1)) / double(covered_.size());
-  }
+  double repaintedShare() { return changed_ ? area_.share(*changed_) : 0; }
   void composeWhole() {
     host_->runtime().composeWhole(target_);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target_));
@@ -183,7 +177,7 @@ class BusyRound {
   std::unique_ptr<rt::HeadlessHost> host_;
   cairo_surface_t* target_ = nullptr;
   const std::vector<rt::PixelRect>* changed_ = nullptr;
-  std::vector<unsigned char> covered_;
+  RepaintedArea area_{Config::WIDTH, Config::HEIGHT};
 };
 
 double maxRssMegabytes() {
