@@ -4,7 +4,7 @@
 // fill). Measured per frame: one tick plus composition of the 700x600 stage repainting what
 // changed, the same repainting the whole stage, and the tick alone. The copy of one frame
 // (memcpy of 700x600 pixels) runs first as the floor; each frame figure is also given as a
-// multiple of it (x_floor).
+// multiple of it (x_floor, and cpu_x_floor in CPU time).
 // Every heap allocation inside the measured part of a frame is counted (the program replaces
 // operator new). Between frames, outside the clock and the count, the scene is kept busy: empty
 // seats are filled, the chute's queue is topped up, the buzz is held between the visitors'
@@ -201,27 +201,33 @@ double percentile(std::vector<double> v, double q) {
   return *at;
 }
 
-// Median of the floor, for the ratios of the benchmarks after it.
+// Medians of the floor, by the clock and in CPU time, for the ratios of the benchmarks after it.
 double floorMicros = 0;
+double floorCpuMicros = 0;
 
 // The physical floor of a frame: one copy of its pixels.
 void BM_FrameCopy(benchmark::State& state) {
   const size_t bytes = size_t(Config::WIDTH) * Config::HEIGHT * 4;
   std::vector<unsigned char> from(bytes, 1), to(bytes);
-  std::vector<double> micros;
+  std::vector<double> micros, cpuMicros;
   micros.reserve(kFrames);
+  cpuMicros.reserve(kFrames);
   for (auto _ : state) {
+    const double cpuStart = threadCpuMicros();
     const auto start = std::chrono::steady_clock::now();
     std::memcpy(to.data(), from.data(), bytes);
     benchmark::ClobberMemory();
     const auto end = std::chrono::steady_clock::now();
+    cpuMicros.push_back(threadCpuMicros() - cpuStart);
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     micros.push_back(seconds * 1e6);
     from[micros.size() % bytes] ^= 1;
   }
   floorMicros = percentile(micros, 0.5);
+  floorCpuMicros = percentile(cpuMicros, 0.5);
   state.counters["median_us"] = floorMicros;
+  state.counters["cpu_median_us"] = floorCpuMicros;
 }
 BENCHMARK(BM_FrameCopy)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
@@ -259,6 +265,9 @@ void measureFrames(benchmark::State& state, Composition composed) {
   state.counters["cpu_median_us"] = percentile(cpuMicros, 0.5);
   state.counters["p90_us"] = percentile(micros, 0.9);
   if (floorMicros > 0) state.counters["x_floor"] = median / floorMicros;
+  // The same in CPU time: on a loaded machine the clock also counts the waits for a core.
+  if (floorCpuMicros > 0)
+    state.counters["cpu_x_floor"] = state.counters["cpu_median_us"] / floorCpuMicros;
   if (composed == Composition::Changes)
     state.counters["repainted_pct"] = 100 * repainted / double(micros.size());
   state.counters["allocs_per_frame"] = double(frameAllocations) / double(micros.size());
