@@ -110,19 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool usable = !parsed.is_discarded() && parsed.is_object() && usableCollection(parsed);
   FUZZ_CHECK(G::savedGame->savingOff().empty());
   FUZZ_CHECK(fs::exists(file) || !usable || refusedByDesign(bytes));
+  // A save merges with the file it finds: a flag the file holds stays on even where loading
+  // ignored it (a file with no collection).
+  bool fileSaysTutorial = false;
   if (fs::exists(file)) {
     FUZZ_CHECK(usable && keptAside().empty());
     // The game's own reading of the whole document.
     std::vector<std::string> expected;
+    if (auto tut = parsed.find("tutPlayed"); tut != parsed.end())
+      fileSaysTutorial = tut->is_boolean()  ? tut->get<bool>()
+                         : tut->is_number() ? tut->get<double>() != 0
+                         : tut->is_string() ? !tut->get<std::string>().empty()
+                                            : tut->is_object() || tut->is_array();
     bool tutorial = false;
     if (auto it = parsed.find("collection"); it != parsed.end() && !it->is_null()) {
       expected = it->get<std::vector<std::string>>();
-      auto tut = parsed.find("tutPlayed");
-      if (tut != parsed.end())
-        tutorial = tut->is_boolean()  ? tut->get<bool>()
-                   : tut->is_number() ? tut->get<double>() != 0
-                   : tut->is_string() ? !tut->get<std::string>().empty()
-                                      : tut->is_object() || tut->is_array();
+      tutorial = fileSaysTutorial;
     }
     FUZZ_CHECK(G::collection == expected);
     FUZZ_CHECK(G::tutorialPlayed == tutorial);
@@ -140,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rt::SharedObject::setRoot(root);
   G::load();
   FUZZ_CHECK(G::collection == collection);
-  FUZZ_CHECK(G::tutorialPlayed == tutorialPlayed);
+  FUZZ_CHECK(G::tutorialPlayed == (tutorialPlayed || fileSaysTutorial));
 
   // Collection keys come from the data documents, so any text: the save still goes through.
   G::addToCollection(bytes.substr(0, 24));
