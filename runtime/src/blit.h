@@ -1,0 +1,78 @@
+// Pictures painted onto a canvas: straight through pixman, cairo's pixel engine, where the clip is
+// an upright rectangle, and through cairo otherwise. A cairo paint costs a few microseconds of
+// setting up whatever its size, and a pixman composite samples a transformed picture the same way
+// for any part of the target, so a repaint of a few rectangles gives exactly the pixels of a whole
+// one.
+#pragma once
+
+#include <cairo.h>
+#include <pixman.h>
+
+#include <vector>
+
+#include "composegeom.h"
+#include "renderfaults.h"
+#include "scratchsurfaces.h"
+
+namespace rt::compose {
+
+// Where a render paints. While the clip in effect is an upright rectangle (`exact`), the blits go
+// to pixman, which clips by itself and leaves cairo's context unclipped; a turned clip is cairo's,
+// and so is every blit under it. `clip` is the rectangle, or the turned clip's bounds. `only`
+// limits a repaint of what changed to those disjoint boxes.
+struct Canvas {
+  cairo_t* cr = nullptr;
+  cairo_surface_t* surface = nullptr;
+  pixman_image_t* image = nullptr;
+  Box clip;
+  bool exact = true;
+  const std::vector<IRect>* only = nullptr;
+  // From the render's device space to this surface's pixels: a layer's surface starts at the
+  // layer's corner.
+  Matrix place;
+  IRect clipPixels() const {
+    return clip.empty() ? IRect{} : outerPixels(clip.x0, clip.y0, clip.x1, clip.y1);
+  }
+};
+
+// A canvas on `cr`'s target clipped to `clip`.
+Canvas canvasOn(cairo_t* cr, const IRect& clip, bool exact, const std::vector<IRect>* only);
+
+// Pixels [a, b) of a clip's extent, each covered `cover`.
+struct Span {
+  int a, b;
+  double cover;
+};
+// A clip's extent from `lo` to `hi` as whole pixels inside it and a partly covered one at an edge
+// that falls inside a pixel; answers how many spans (up to 3).
+int spans(double lo, double hi, Span out[3]);
+
+class Blitter {
+ public:
+  Blitter(ScratchSurfaces& scratch, Faults& faults) : scratch_(scratch), faults_(faults) {}
+  ~Blitter();
+  Blitter(const Blitter&) = delete;
+  Blitter& operator=(const Blitter&) = delete;
+
+  // Paints the picture `s` through `m` at `alpha` (or copies it, for an opaque picture on whole
+  // pixels) onto the canvas, within its clip and, when given, its changed boxes.
+  void blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
+            bool copy = false);
+  // Paints the `sw` x `sh` pixels of `src` from (sx, sy) through `m` onto an exact canvas; (sx,
+  // sy) must be (0, 0) unless `m` moves by whole pixels only. False when the transform is beyond
+  // what pixman takes.
+  bool pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, int sw, int sh,
+                  const Matrix& m, bool smooth, double alpha, bool copy);
+
+ private:
+  void cairoBlit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
+                 bool copy);
+  bool alphaMask(double alpha, pixman_image_t*& mask);
+
+  ScratchSurfaces& scratch_;
+  Faults& faults_;
+  // Solid masks of each alpha, made when first needed; none for full alpha.
+  pixman_image_t* alphaMasks_[256] = {};
+};
+
+}  // namespace rt::compose
