@@ -17,6 +17,7 @@
 
 #include "rt/core.h"
 #include "rt/runtime.h"
+#include "shapedsave.h"
 
 namespace rt {
 
@@ -37,8 +38,6 @@ StorageState& state() {
   static StorageState s;
   return s;
 }
-
-constexpr int kMaxDepth = 64;
 
 int injected(SharedObject::Step step) {
   return state().fault ? state().fault(step) : 0;
@@ -160,152 +159,6 @@ bool truth(const nlohmann::json& v) {
   return v.is_object() || v.is_array();
 }
 
-// Reads a save of a known shape in one pass and gives up at the first thing that does not fit:
-// the fields it names are kept (a text list as a list, a flag as true or false); other fields are
-// kept as they are, up to a budget, since they are not the program's and a file that spends its
-// bytes on them is not one of its saves. Memory is bounded by the file. A field given twice takes
-// its last value, as when a whole document is read.
-class ShapeReader : public nlohmann::json_sax<nlohmann::json> {
- public:
-  explicit ShapeReader(const SharedObject::Shape& shape) : shape_(shape) {}
-
-  nlohmann::json data = nlohmann::json::object();
-  std::string why;  // why the file does not fit, when it does not
-
-  // Called after the parse.
-  bool fits() const { return why.empty(); }
-
-  bool null() override { return value(nullptr, true, false); }
-  bool boolean(bool v) override { return value(v, false, v); }
-  bool number_integer(number_integer_t v) override { return value(v, false, v != 0); }
-  bool number_unsigned(number_unsigned_t v) override { return value(v, false, v != 0); }
-  bool number_float(number_float_t v, const string_t&) override { return value(v, false, v != 0); }
-  bool string(string_t& v) override {
-    if (depth_ == 2 && list_) {
-      list_->push_back(std::move(v));
-      return true;
-    }
-    const bool on = !v.empty();
-    return value(std::move(v), false, on);
-  }
-  bool binary(binary_t&) override { return fail("not valid JSON"); }
-
-  bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
-  bool start_array(std::size_t) override {
-    if (depth_ == 0) return fail("not a JSON object");
-    if (depth_ == 1 && field_ == Field::TextList) {
-      data[key_] = nlohmann::json::array();
-      list_ = &data[key_];
-      ++depth_;
-      return true;
-    }
-    return open(nlohmann::json::array());
-  }
-  bool end_object() override { return close(); }
-  bool end_array() override { return close(); }
-  bool key(string_t& k) override {
-    if (!kept_.empty()) {
-      keptKey_ = k;
-      return true;
-    }
-    if (depth_ != 1) return true;
-    key_ = k;
-    field_ = Field::Other;
-    for (const auto& name : shape_.textLists)
-      if (name == k) field_ = Field::TextList;
-    for (const auto& name : shape_.flags)
-      if (name == k) field_ = Field::Flag;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return fail("not valid JSON");
-  }
-
- private:
-  enum class Field { Other, TextList, Flag };
-  // Values kept in fields the shape does not name.
-  static constexpr int kMaxOtherValues = 10000;
-
-  bool fail(const std::string& reason) {
-    if (why.empty()) why = reason;
-    return false;
-  }
-  // A scalar: at the top it is not an object; as a field it is kept by its kind; inside a text
-  // list anything but a text does not fit.
-  bool value(nlohmann::json v, bool isNull, bool on) {
-    if (depth_ == 0) return fail("not a JSON object");
-    if (!kept_.empty()) return keep(std::move(v)) != nullptr;
-    if (depth_ == 2 && list_) return notAList();
-    if (depth_ != 1) return true;
-    if (field_ == Field::Flag) {
-      data[key_] = on;
-    } else if (field_ == Field::TextList) {
-      if (!isNull) return notAList();
-      data[key_] = nullptr;  // null is no list at all
-    } else {
-      if (!countOther()) return false;
-      data[key_] = std::move(v);
-    }
-    return true;
-  }
-  bool open(nlohmann::json container) {
-    if (depth_ == 0 && started_) return fail("not a JSON object");
-    if (depth_ == 0) {
-      started_ = true;
-    } else if (!kept_.empty()) {
-      nlohmann::json* kept = keep(std::move(container));
-      if (!kept) return false;
-      kept_.push_back(kept);
-    } else if (depth_ == 1 && field_ == Field::Flag) {
-      data[key_] = true;  // an object or a list, empty or not, is on
-    } else if (depth_ == 1 && field_ == Field::TextList) {
-      return notAList();
-    } else if (depth_ == 1) {
-      if (!countOther()) return false;
-      data[key_] = std::move(container);
-      kept_.push_back(&data[key_]);
-    } else if (depth_ == 2 && list_) {
-      return notAList();
-    }
-    if (++depth_ > kMaxDepth) return fail("nested too deep");
-    return true;
-  }
-  bool close() {
-    // Every container opened while one is kept is kept too, so they close in turn.
-    if (!kept_.empty()) kept_.pop_back();
-    if (--depth_ == 1) list_ = nullptr;
-    return true;
-  }
-  // Adds a value to the kept container being read; answers where it went.
-  nlohmann::json* keep(nlohmann::json v) {
-    if (!countOther()) return nullptr;
-    nlohmann::json& into = *kept_.back();
-    if (into.is_array()) {
-      into.push_back(std::move(v));
-      return &into.back();
-    }
-    into[keptKey_] = std::move(v);
-    return &into[keptKey_];
-  }
-  bool countOther() {
-    if (++others_ <= kMaxOtherValues) return true;
-    return fail("more than " + std::to_string(kMaxOtherValues) +
-                " values in fields the program does not read");
-  }
-  bool notAList() { return fail("\"" + key_ + "\" is not a list of texts"); }
-
-  const SharedObject::Shape& shape_;
-  int depth_ = 0;
-  bool started_ = false;
-  std::string key_;
-  Field field_ = Field::Other;
-  nlohmann::json* list_ = nullptr;  // the text list being read, at depth 2
-  // The containers of another field being read, outermost first.
-  std::vector<nlohmann::json*> kept_;
-  std::string keptKey_;
-  int others_ = 0;
-};
-
 // Counts nesting only, so that a file of any other shape is refused before it is built when it
 // is deeper than saved state ever is (the writer recurses on every level).
 class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
@@ -329,7 +182,7 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
 
  private:
   bool enter() {
-    tooDeep = ++depth_ > kMaxDepth;
+    tooDeep = ++depth_ > saves::kMaxDepth;
     return !tooDeep;
   }
   int depth_ = 0;
@@ -397,10 +250,9 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
     return damaged("larger than " + std::to_string(SharedObject::kMaxBytes >> 20) + " MB");
 
   if (shape) {
-    ShapeReader reader(*shape);
-    nlohmann::json::sax_parse(text, &reader);
-    if (!reader.fits()) return damaged(reader.why);
-    out.data = std::move(reader.data);
+    saves::Read read = saves::readShaped(text, *shape);
+    if (!read.fits()) return damaged(std::move(read.why));
+    out.data = std::move(read.data);
   } else {
     DepthCheck depth;
     const bool valid = nlohmann::json::sax_parse(text, &depth);
