@@ -94,14 +94,16 @@ inline bool sliver(const Matrix& m) {
            std::abs(m.d) < limit);
 }
 
-// Matrices are painted at a fixed precision, finer than any sampler resolves (pixman maps
-// pixels in 16.16 fixed point), so that the record of a leaf changes only when its pixels can:
-// a position that halves towards 0 for a thousand frames is still after a few.
+// Matrices are painted at a fixed precision, so that the record of a leaf changes only when its
+// pixels can: a position that halves towards 0 for a thousand frames is still after a few.
+// Moves go to the nearest 1/256 of a pixel: cairo places shapes in 24.8 fixed point, and a
+// filtered picture moved by at most 1/512 of a pixel changes no 8-bit channel by half a step
+// (pixman's bilinear weights are coarser still, 1/128).
 inline Matrix quantised(const Matrix& m) {
   auto q = [](double v, double unit) {
     return std::abs(v) < 1e15 ? std::nearbyint(v * unit) / unit : v;
   };
-  constexpr double kLinear = 1 << 24, kMove = 1 << 16;
+  constexpr double kLinear = 1 << 24, kMove = 1 << 8;
   return {q(m.a, kLinear), q(m.b, kLinear), q(m.c, kLinear),
           q(m.d, kLinear), q(m.tx, kMove),  q(m.ty, kMove)};
 }

@@ -473,5 +473,5 @@ TEST(Repaint, AMoveBelowWhatThePainterResolvesRepaintsNothing) {
     ASSERT_EQ(pixels(target.s), whole(scene)) << frame;
     y /= 2;
   }
-  EXPECT_LT(lastRepaint, 30);
+  EXPECT_LE(lastRepaint, 12);
 }
