@@ -43,6 +43,22 @@ struct MixerState {
   // no channel, and its listener finds the list and entry of the last one.
   std::vector<std::shared_ptr<SoundChannel>> spare;
   static constexpr size_t kSpare = 32;
+  // Channels stopped while somebody held them (a voice restarting its sound stops the last
+  // play): once nobody does, they are spare too. At most kSpare are watched.
+  std::vector<std::shared_ptr<SoundChannel>> stopped;
+  // Moves the stopped channels nobody holds any more to the spare ones.
+  void recycleStopped() {
+    for (size_t i = 0; i < stopped.size();) {
+      if (stopped[i].use_count() != 1) {
+        ++i;
+        continue;
+      }
+      auto channel = std::move(stopped[i]);
+      stopped[i] = std::move(stopped.back());
+      stopped.pop_back();
+      if (spare.size() < kSpare) spare.push_back(std::move(channel));  // retired when reused
+    }
+  }
 };
 MixerState& mixer() {
   static MixerState s;
@@ -178,6 +194,8 @@ void SoundChannel::stop() {
   auto keep = shared_from_this();
   auto& m = mixer();
   if (auto it = m.find(h); it != m.live.end()) m.live.erase(it);
+  m.recycleStopped();
+  if (m.stopped.size() < MixerState::kSpare) m.stopped.push_back(std::move(keep));
 }
 
 double SoundChannel::position() const {
@@ -233,9 +251,11 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int loops,
     h = m.backend->start(asset_, std::max(0.0, startTime), std::max(1, loops), transform.volume,
                          transform.pan);
   std::shared_ptr<SoundChannel> channel;
+  if (m.spare.empty()) m.recycleStopped();
   if (!m.spare.empty()) {
     channel = std::move(m.spare.back());
     m.spare.pop_back();
+    channel->retire();
     channel->reuse(m.backend, h, transform);
   } else {
     channel = std::make_shared<SoundChannel>(SoundChannel::Key{}, m.backend, h, transform);

@@ -255,3 +255,24 @@ TEST_F(SoundTest, AChannelNobodyHoldsIsReusedWithoutItsListeners) {
   EXPECT_FALSE(again->playing());
   EXPECT_TRUE(third->playing());
 }
+
+// A voice that restarts its sound stops the last play and lets it go: that channel is spare
+// for a later play too, without its listeners, and never while somebody still holds it.
+TEST_F(SoundTest, AChannelStoppedAndLetGoIsReusedWithoutItsListeners) {
+  auto s = sound(300, "s");
+  auto ch = s.play(50);
+  std::weak_ptr<rt::SoundChannel> first = ch;
+  onComplete(ch, done, "first");
+  ch->stop();
+  auto held = s.play(50);
+  EXPECT_NE(held, ch) << "the stopped channel is still held";
+  ch.reset();
+  auto again = s.play(50);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, first.lock()) << "the stopped channel is reused once let go";
+  EXPECT_TRUE(again->playing());
+  EXPECT_DOUBLE_EQ(again->position(), 50);
+  onComplete(again, done, "again");
+  at(1000);
+  EXPECT_EQ(done, std::vector<std::string>{"again"}) << "the stopped play's listener is gone";
+}
