@@ -76,15 +76,7 @@ std::shared_ptr<View> showPanel(
   auto cover = View::make({0, 0, wf.width, wf.height});
   cover->setBackground(0x66000000);
   cover->setCatchesTouches(true);
-  // Centred on what the player can reach: a device larger than the stage has a window reaching
-  // past it, and a panel out there could never be closed while the cover takes every click.
-  double reachW = wf.width, reachH = wf.height;
-  if (auto* runtime = rt::Runtime::current()) {
-    reachW = std::min(reachW, double(runtime->stage().stageWidth));
-    reachH = std::min(reachH, double(runtime->stage().stageHeight));
-  }
-  auto panel =
-      View::make({std::max(0.0, (reachW - pw) / 2), std::max(0.0, (reachH - ph) / 2), pw, ph});
+  auto panel = View::make(centredOnStage(wf.width, wf.height, pw, ph));
   panel->setBackground(0xFFF7F4EC);
   panel->setBorder(2, 0xFF8E8E93, 12);
   panel->setCatchesTouches(true);

@@ -113,7 +113,8 @@ void PopUpTableViewTemplate::build() {
   addSubview(_mbgMaskView);
 
   const double pw = isPad() ? 500 : 300, ph = isPad() ? 450 : 220;
-  _mMainView = View::make({(W - pw) / 2, (H - ph) / 2, pw, ph});
+  // The mask takes every click on the stage, so the panel and its buttons must lie on it too.
+  _mMainView = View::make(centredOnStage(W, H, pw, ph));
   _mMainView->setBorder(2, kGrey, 8);
   _mMainView->setClipsToBounds(true);
   _mMainView->setCatchesTouches(true);

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "rt/core.h"
@@ -9,6 +10,14 @@
 #include "rt/runtime.h"
 
 namespace native {
+
+Frame centredOnStage(double areaW, double areaH, double w, double h) {
+  if (auto* runtime = rt::Runtime::current()) {
+    areaW = std::min(areaW, double(runtime->stage().stageWidth));
+    areaH = std::min(areaH, double(runtime->stage().stageHeight));
+  }
+  return {std::max(0.0, (areaW - w) / 2), std::max(0.0, (areaH - h) / 2), w, h};
+}
 
 namespace {
 

@@ -89,8 +89,49 @@ TEST(PopUp, LayoutOnPhoneAndTablet) {
   w.analytics->arrive({});
   auto p = popup(w);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->_mMainView->frame(), (native::Frame{262, 159, 500, 450}));
+  // Centred on the 700 x 600 stage, not on the larger device.
+  EXPECT_EQ(p->_mMainView->frame(), (native::Frame{100, 75, 500, 450}));
   EXPECT_EQ(p->_mmoreBtn->frame(), (native::Frame{380, 422, 90, 30}));
+}
+
+// A device larger than the stage (a settings file may say so): the pop-up's mask takes every
+// click on the stage, so its panel lies there too, and its Back button is reached and closes it.
+TEST(PopUp, ThePanelLiesOnTheStageWhateverTheDeviceSize) {
+  struct Case {
+    double width, height;
+    native::Idiom idiom;
+  };
+  for (const Case& c : {Case{2560, 1440, native::Idiom::Phone}, Case{1024, 768, native::Idiom::Pad},
+                        Case{568, 320, native::Idiom::Phone}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto settings = nativetest::testSettings();
+    settings.device.width = c.width;
+    settings.device.height = c.height;
+    settings.device.idiom = c.idiom;
+    NativeWorld w(settings);
+    w.open();
+    w.analytics->arrive({});
+    auto p = popup(w);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 80; ++i) {  // the scale-in ends
+      w.clock->advance(1000.0 / 45);
+      w.pump();
+    }
+    const native::Frame m = p->_mMainView->frame();
+    EXPECT_GE(m.x, 0);
+    EXPECT_GE(m.y, 0);
+    EXPECT_LE(m.x + m.width, std::min(c.width, 700.0));
+    EXPECT_LE(m.y + m.height, std::min(c.height, 600.0));
+    const native::Frame b = p->_mcancelBtn->frame();
+    auto hit =
+        rt::hitTestLayer(w.runtime.overlay(), m.x + b.x + b.width / 2, m.y + b.y + b.height / 2);
+    ASSERT_NE(hit, nullptr);
+    const rt::DisplayObject* at = hit.get();
+    while (at && at != p->_mcancelBtn.get()) at = at->parent();
+    ASSERT_EQ(at, p->_mcancelBtn.get());
+    p->_mcancelBtn->press();
+    EXPECT_EQ(popup(w), nullptr);
+  }
 }
 
 TEST(PopUp, RowsLoadingAndNoNetwork) {

@@ -18,6 +18,11 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
+// A panel of w x h centred on what the player can reach of an area of areaW x areaH at the
+// window's origin: a device larger than the stage has windows reaching past it, and a panel out
+// there could never be closed while its cover takes every click.
+Frame centredOnStage(double areaW, double areaH, double w, double h);
+
 class View : public rt::Sprite {
  public:
   View();
