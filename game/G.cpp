@@ -82,21 +82,11 @@ void G::load() {
   rt::SharedObject::setShape("QM_SAVE", {.textLists = {"collection"}, .flags = {"tutPlayed"}});
   savedGame = rt::SharedObject::getLocal("QM_SAVE", "/", false);
   const auto& data = savedGame->data();
-  auto it = data.find("collection");
-  if (it == data.end() || it->is_null()) {
-    collection.clear();
-    return;
-  }
+  // The reader gives up at a collection that is not a list of texts: such a file is kept aside.
+  const rt::TextList* list = savedGame->findTexts("collection");
   collection.clear();
-  bool texts = it->is_array();
-  for (size_t i = 0; texts && i < it->size(); ++i) texts = (*it)[i].is_string();
-  if (!texts) {
-    // Not a list of texts: a damaged save, kept aside whole rather than trimmed; the game starts
-    // as on a first run.
-    savedGame->setAside("\"collection\" is not a list of texts");
-    return;
-  }
-  for (const auto& entry : *it) collection.push_back(entry.get<std::string>());
+  if (!list) return;
+  collection.assign(list->begin(), list->end());
   // The scripting language's truth: false, null, 0 and "" are false; every other number and
   // text, every object and every list (an empty one too) is true.
   auto tut = data.find("tutPlayed");
@@ -121,7 +111,9 @@ void G::addToCollection(const std::string& key) {
 
 void G::save() {
   if (!savedGame) return;
-  savedGame->data()["collection"] = collection;
+  rt::TextList& list = savedGame->texts("collection");
+  list.clear();
+  for (const auto& key : collection) list.push_back(key);
   savedGame->data()["tutPlayed"] = tutorialPlayed;
   savedGame->flush(0);
 }

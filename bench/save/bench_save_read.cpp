@@ -2,7 +2,9 @@
 // flag), from the worst files of 1 MB and of 64 MB (the cap) a hostile or damaged disk can hold:
 // every byte opening something (brackets), many small objects where texts belong or in a field
 // the game does not know, and the largest real save (a list of short distinct texts). Each is
-// read or refused; the time includes reading the file, and setting a refused one aside.
+// read or refused; the time includes reading the file, and setting a refused one aside. Then
+// saving that largest list with one more text: the file is read again and merged, since another
+// copy of the game may have saved meanwhile, and written whole, synced.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -78,7 +80,31 @@ void BM_ReadSave(benchmark::State& state) {
   fs::remove_all(dir);
 }
 
+void BM_WriteSave(benchmark::State& state) {
+  std::string t = (fs::temp_directory_path() / "qm-bench-save-XXXXXX").string();
+  const fs::path dir = ::mkdtemp(t.data());
+  // Room for a few more texts under the cap.
+  std::ofstream(dir / "QM_SAVE.json", std::ios::binary)
+      << make(Texts, rt::SharedObject::kMaxBytes - 4096);
+  rt::Runtime runtime{std::make_shared<rt::ManualClock>()};
+  runtime.install();
+  rt::SharedObject::setShape("QM_SAVE", {.textLists = {"collection"}, .flags = {"tutPlayed"}});
+  rt::SharedObject::setRoot(dir);
+  auto so = rt::SharedObject::getLocal("QM_SAVE", "/");
+  int more = 0;
+  for (auto _ : state) {
+    so->texts("collection").push_back("more-" + std::to_string(more++));
+    if (so->flush() != "flushed") state.SkipWithError("not saved");
+  }
+  state.counters["texts"] = double(so->texts("collection").size());
+  so.reset();
+  rt::SharedObject::setRoot({});
+  fs::remove_all(dir);
+}
+
 }  // namespace
+
+BENCHMARK(BM_WriteSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK(BM_ReadSave)
     ->ArgNames({"kind", "MB"})

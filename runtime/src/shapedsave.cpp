@@ -179,19 +179,21 @@ class Reader {
       J value;
       if (!scalar(&value)) return false;
       if (!value.is_null()) return notAList(key);
-      out_.data[key] = nullptr;
+      out_.lists.erase(key);
       return true;
     }
-    out_.data[key] = J::array();
-    auto& list = out_.data[key].get_ref<J::array_t&>();
+    TextList& list = out_.lists[key];
+    list.clear();
+    list.reserve(size_t(end_ - p_));  // never more than the file holds
     ++p_;
     space();
     if (take(']')) return true;
-    std::string entry;
+    std::string scratch;
+    std::string_view entry;
     for (;;) {
       if (at('"')) {
-        if (!text(entry)) return false;
-        list.emplace_back(std::move(entry));
+        if (!text(scratch, entry)) return false;
+        list.push_back(entry);
       } else if (at('[') || at('{')) {
         return notAList(key);
       } else {
@@ -358,19 +360,35 @@ class Reader {
   // A text, its opening quote next, decoded into `s`: escapes resolved (a surrogate pair into
   // one character), raw bytes only well-formed UTF-8 and no control bytes.
   bool text(std::string& s) {
+    std::string_view view;
+    if (!text(s, view)) return false;
+    if (view.data() != s.data()) s.assign(view);
+    return true;
+  }
+  // The same, answering a view of the file's own bytes when the text holds no escape (and of
+  // `s` when it does), which spares a copy.
+  bool text(std::string& s, std::string_view& view) {
     s.clear();
     ++p_;
     const unsigned char* run = p_;  // bytes not yet copied into s
+    bool escaped = false;
     for (;;) {
       while (p_ < end_ && kPlain.plain[*p_]) ++p_;
       if (p_ == end_) return invalid();
       const unsigned char c = *p_;
       if (c == '"') {
-        s.append(reinterpret_cast<const char*>(run), size_t(p_ - run));
+        const std::string_view rest(reinterpret_cast<const char*>(run), size_t(p_ - run));
         ++p_;
+        if (!escaped) {
+          view = rest;
+          return true;
+        }
+        s.append(rest);
+        view = s;
         return true;
       }
       if (c == '\\') {
+        escaped = true;
         s.append(reinterpret_cast<const char*>(run), size_t(p_ - run));
         ++p_;
         if (!escape(s)) return invalid();
@@ -446,6 +464,11 @@ class Reader {
 };
 
 }  // namespace
+
+size_t utf8LengthAt(std::string_view text, size_t i) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  return size_t(utf8Length(p + i, p + text.size()));
+}
 
 Read readShaped(std::string_view text, const SharedObject::Shape& shape) {
   return Reader(text, shape).run();

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -191,9 +192,10 @@ class DepthCheck : public nlohmann::json_sax<nlohmann::json> {
 // What is on disk at a save's place.
 struct OnDisk {
   enum class Kind { Missing, Read, Damaged, Unreadable } kind = Kind::Missing;
-  nlohmann::json data;  // Read: always an object
-  std::string why;      // Damaged: what is wrong with it
-  int error = 0;        // Unreadable: the error number
+  nlohmann::json data;                    // Read: always an object
+  std::map<std::string, TextList> lists;  // Read: the shape's text lists it holds
+  std::string why;                        // Damaged: what is wrong with it
+  int error = 0;                          // Unreadable: the error number
 };
 
 OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
@@ -229,19 +231,25 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
   int readError = 0;
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (regular && std::uintmax_t(st.st_size) <= SharedObject::kMaxBytes) {
-    text.reserve(size_t(st.st_size));
-    char buffer[65536];
-    // A file that grows while it is read still stops at the cap.
-    while (text.size() <= SharedObject::kMaxBytes) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // Read straight into place. A file that grows while it is read still stops just past the
+    // cap, one byte being enough to tell.
+    size_t have = 0;
+    text.resize(size_t(st.st_size) + 1);
+    for (;;) {
+      if (have == text.size()) {
+        if (have > SharedObject::kMaxBytes) break;
+        text.resize(std::min<size_t>(have * 2, SharedObject::kMaxBytes + 1));
+      }
+      const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         readError = errno;
         break;
       }
       if (n == 0) break;
-      text.append(buffer, size_t(n));
+      have += size_t(n);
     }
+    text.resize(have);
   }
   ::close(fd);
   if (readError) return unreadable(readError);
@@ -253,6 +261,7 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
     saves::Read read = saves::readShaped(text, *shape);
     if (!read.fits()) return damaged(std::move(read.why));
     out.data = std::move(read.data);
+    out.lists = std::move(read.lists);
   } else {
     DepthCheck depth;
     const bool valid = nlohmann::json::sax_parse(text, &depth);
@@ -265,29 +274,122 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
   return out;
 }
 
+// Adds to `mine` each text of `theirs` it lacks, once, in their order. A list saved by this copy
+// is usually where the other begins, so only what follows the common start is looked up.
+void mergeTexts(TextList& mine, const TextList& theirs) {
+  size_t common = 0;
+  while (common < std::min(mine.size(), theirs.size()) && mine[common] == theirs[common]) ++common;
+  if (common == theirs.size()) return;
+  std::unordered_set<std::string_view> missing;
+  std::vector<std::string_view> order;
+  for (size_t i = common; i < theirs.size(); ++i)
+    if (missing.insert(theirs[i]).second) order.push_back(theirs[i]);
+  for (size_t i = 0; i < mine.size() && !missing.empty(); ++i) missing.erase(mine[i]);
+  for (std::string_view text : order)
+    if (missing.count(text)) mine.push_back(text);
+}
+
 // Brings into `mine` what the file holds and this copy lacks: the texts of each text list, and
 // each flag that is on.
-void merge(nlohmann::json& mine, const nlohmann::json& disk, const SharedObject::Shape& shape) {
+void merge(nlohmann::json& mine, std::map<std::string, TextList>& myLists, const OnDisk& disk,
+           const SharedObject::Shape& shape) {
   for (const auto& name : shape.textLists) {
-    auto theirs = disk.find(name);
-    if (theirs == disk.end() || !theirs->is_array() || theirs->empty()) continue;
-    nlohmann::json& list = mine[name];
-    if (!list.is_array()) list = nlohmann::json::array();
-    std::unordered_set<std::string_view> held;
-    for (const auto& text : list)
-      if (text.is_string()) held.insert(text.get_ref<const std::string&>());
-    std::vector<const std::string*> missing;
-    for (const auto& text : *theirs)
-      if (held.insert(text.get_ref<const std::string&>()).second)
-        missing.push_back(&text.get_ref<const std::string&>());
-    for (const std::string* text : missing) list.push_back(*text);
+    auto theirs = disk.lists.find(name);
+    if (theirs != disk.lists.end() && !theirs->second.empty())
+      mergeTexts(myLists[name], theirs->second);
   }
   for (const auto& name : shape.flags) {
-    auto theirs = disk.find(name);
+    auto theirs = disk.data.find(name);
     auto it = mine.find(name);
-    const bool on = (it != mine.end() && truth(*it)) || (theirs != disk.end() && truth(*theirs));
+    const bool on =
+        (it != mine.end() && truth(*it)) || (theirs != disk.data.end() && truth(*theirs));
     if (it != mine.end() || on) mine[name] = on;
   }
+}
+
+// JSON text for `text`, written as the JSON writer writes it.
+void appendQuoted(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  const size_t start = out.size();
+  out += '"';
+  size_t run = 0;  // where the bytes not yet copied begin
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = text[i];
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      const size_t n = saves::utf8LengthAt(text, i);
+      if (n == 0) {
+        // Not UTF-8: the JSON writer puts U+FFFD for its bad bytes.
+        out.resize(start);
+        out += nlohmann::json(std::string(text))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+      i += n;
+      continue;
+    }
+    out.append(text.substr(run, i - run));
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    run = ++i;
+  }
+  out.append(text.substr(run));
+  out += '"';
+}
+
+// The file's bytes: compact, the data's fields, then the text lists.
+std::string written(const nlohmann::json& data, const std::map<std::string, TextList>& lists) {
+  const nlohmann::json* fields = &data;
+  nlohmann::json rest;
+  if (!lists.empty()) {
+    // A list's name is taken by the list, whatever data() holds there.
+    rest = data;
+    for (const auto& entry : lists) rest.erase(entry.first);
+    fields = &rest;
+  }
+  std::string out = fields->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  for (const auto& [name, list] : lists) {
+    out.pop_back();  // the closing brace
+    out.reserve(out.size() + name.size() + list.bytes() + 3 * list.size() + 8);
+    if (out.size() > 1) out += ',';
+    appendQuoted(out, name);
+    out += ":[";
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i) out += ',';
+      appendQuoted(out, list[i]);
+    }
+    out += "]}";
+  }
+  out += '\n';
+  return out;
 }
 
 }  // namespace
@@ -369,6 +471,7 @@ std::string cannotRead(const fs::path& file, int err) {
 
 void SharedObject::load() {
   data_ = nlohmann::json::object();
+  texts_.clear();
   if (file_.empty()) {
     savingOff_ = state().noSaving;  // said once already
     return;
@@ -393,8 +496,22 @@ void SharedObject::load() {
       return;
     case OnDisk::Kind::Read:
       data_ = std::move(disk.data);
+      texts_ = std::move(disk.lists);
       return;
   }
+}
+
+TextList& SharedObject::texts(const std::string& list) {
+  const Shape* shape = shapeOf(name_);
+  if (!shape ||
+      std::find(shape->textLists.begin(), shape->textLists.end(), list) == shape->textLists.end())
+    throw Error("SharedObject: \"" + list + "\" is not a text list of " + name_);
+  return texts_[list];
+}
+
+const TextList* SharedObject::findTexts(const std::string& list) const {
+  auto it = texts_.find(list);
+  return it == texts_.end() ? nullptr : &it->second;
 }
 
 bool SharedObject::keepAside(const std::string& why) {
@@ -412,6 +529,7 @@ bool SharedObject::keepAside(const std::string& why) {
 
 void SharedObject::setAside(const std::string& why) {
   data_ = nlohmann::json::object();
+  texts_.clear();
   if (file_.empty() || !savingOff_.empty()) return;
   FolderLock lock(file_.parent_path());
   keepAside(why);
@@ -446,13 +564,12 @@ std::string SharedObject::flush(int) {
       return "failed";
     }
     if (disk.kind == OnDisk::Kind::Damaged && !keepAside(disk.why)) return "failed";
-    if (disk.kind == OnDisk::Kind::Read) merge(data_, disk.data, *shape);
+    if (disk.kind == OnDisk::Kind::Read) merge(data_, texts_, disk, *shape);
   }
 
   // Compact, and never past the cap: whatever is written reads back. Text that is not UTF-8
   // would make the writer throw: its bad bytes become U+FFFD instead.
-  const std::string bytes =
-      data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string bytes = written(data_, texts_);
   if (bytes.size() > kMaxBytes)
     return fail("the data would take " + std::to_string(bytes.size()) + " bytes, more than the " +
                 std::to_string(kMaxBytes >> 20) +
@@ -482,6 +599,7 @@ std::string SharedObject::flush(int) {
 
 void SharedObject::clear() {
   data_ = nlohmann::json::object();
+  texts_.clear();
   if (file_.empty() || !savingOff_.empty()) return;
   FolderLock lock(file_.parent_path());
   std::error_code ec;

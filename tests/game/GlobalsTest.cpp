@@ -200,7 +200,7 @@ TEST(Globals, SaveWritesTheCollectionAndTutorialFlagAndRoundTrips) {
 
   // The stored copy does not follow later changes until the next save.
   G::addToCollection("C");
-  EXPECT_EQ(G::savedGame->data()["collection"].get<Strings>(), (Strings{"B", "A"}));
+  EXPECT_EQ(*G::savedGame->findTexts("collection"), (rt::TextList{"B", "A"}));
 
   // A new run reads what the last save wrote, nothing of this run's unsaved dish.
   rt::SharedObject::setRoot(world.dir() / "saves");

@@ -159,18 +159,29 @@ class SaxReference : public nlohmann::json_sax<nlohmann::json> {
 
 struct Outcome {
   std::string why;
-  nlohmann::json data;
+  nlohmann::json data;  // the text lists back in, as lists of texts
 };
 
 Outcome reference(const std::string& text, const rt::SharedObject::Shape& shape) {
   SaxReference reader(shape);
   nlohmann::json::sax_parse(text, &reader);
-  return {reader.why, reader.fits() ? reader.data : nlohmann::json()};
+  if (!reader.fits()) return {reader.why, {}};
+  // A list given as null is none.
+  for (const auto& name : shape.textLists)
+    if (auto it = reader.data.find(name); it != reader.data.end() && it->is_null())
+      reader.data.erase(it);
+  return {reader.why, reader.data};
 }
 
 Outcome scanned(const std::string& text, const rt::SharedObject::Shape& shape) {
   rt::saves::Read read = rt::saves::readShaped(text, shape);
-  return {read.why, read.fits() ? read.data : nlohmann::json()};
+  if (!read.fits()) return {read.why, {}};
+  for (const auto& [name, list] : read.lists) {
+    EXPECT_FALSE(read.data.contains(name));
+    auto& texts = read.data[name] = nlohmann::json::array();
+    for (std::string_view t : list) texts.push_back(std::string(t));
+  }
+  return {read.why, read.data};
 }
 
 const rt::SharedObject::Shape kShape{.textLists = {"list"}, .flags = {"on"}};
@@ -393,8 +404,8 @@ TEST(ShapedSaveReader, DecodesEscapesIntoUtf8) {
   const auto read =
       rt::saves::readShaped(R"({"list":["\u00e9\ud83d\ude00\n\u0000\/","\u20AC"]})", kShape);
   ASSERT_TRUE(read.fits()) << read.why;
-  EXPECT_EQ(read.data["list"][0], std::string("\xC3\xA9\xF0\x9F\x98\x80\n\0/", 9));
-  EXPECT_EQ(read.data["list"][1], "\xE2\x82\xAC");
+  EXPECT_EQ(read.lists.at("list"),
+            (rt::TextList{std::string_view("\xC3\xA9\xF0\x9F\x98\x80\n\0/", 9), "\xE2\x82\xAC"}));
 }
 
 }  // namespace

@@ -511,6 +511,24 @@ class ShapedStorageTest : public StorageTest {
     return rt::SharedObject::getLocal("SHAPED", "/");
   }
   fs::path file() const { return root / "SHAPED.json"; }
+  // The data with the text list in it, as the file holds them.
+  static nlohmann::json whole(const rt::SharedObject& so) {
+    nlohmann::json j = so.data();
+    if (const rt::TextList* list = so.findTexts("list")) {
+      auto& texts = j["list"] = nlohmann::json::array();
+      for (std::string_view t : *list) texts.push_back(std::string(t));
+    }
+    return j;
+  }
+  static void setWhole(rt::SharedObject& so, nlohmann::json j) {
+    if (auto it = j.find("list"); it != j.end()) {
+      rt::TextList& list = so.texts("list");
+      list.clear();
+      for (const auto& t : *it) list.push_back(t.get<std::string>());
+      j.erase(it);
+    }
+    so.data() = j;
+  }
 };
 
 TEST_F(ShapedStorageTest, ReadsWhatFitsAndSetsAsideWhatDoesNot) {
@@ -524,7 +542,7 @@ TEST_F(ShapedStorageTest, ReadsWhatFitsAndSetsAsideWhatDoesNot) {
       {"both", R"({"list":["A","B"],"on":true})", J{{"list", {"A", "B"}}, {"on", true}}},
       {"other fields are kept", R"({"x":{"y":[1,{"z":null}]},"list":["A"],"n":-2.5e3})",
        J{{"x", {{"y", {1, {{"z", nullptr}}}}}}, {"list", {"A"}}, {"n", -2500.0}}},
-      {"null list", R"({"list":null})", J{{"list", nullptr}}},
+      {"null list is none", R"({"list":null})", J::object()},
       {"empty", "{}", J::object()},
       {"flag off", R"({"on":0})", J{{"on", false}}},
       {"flag text", R"({"on":"no"})", J{{"on", true}}},
@@ -558,11 +576,11 @@ TEST_F(ShapedStorageTest, ReadsWhatFitsAndSetsAsideWhatDoesNot) {
     auto so = open();
     EXPECT_TRUE(so->savingOff().empty());
     if (c.data) {
-      EXPECT_EQ(so->data(), *c.data);
+      EXPECT_EQ(whole(*so), *c.data);
       EXPECT_TRUE(runtime.log().lines().empty());
       EXPECT_TRUE(fs::exists(file()));
     } else {
-      EXPECT_EQ(so->data(), J::object());
+      EXPECT_EQ(whole(*so), J::object());
       ASSERT_EQ(keptAside(root, "SHAPED").size(), 1u);
       EXPECT_EQ(readFile(keptAside(root, "SHAPED")[0]), c.file);
       ASSERT_EQ(runtime.log().lines().size(), 1u);
@@ -635,6 +653,10 @@ TEST_F(ShapedStorageTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
       {"they wrote duplicates", J::object(), J{{"list", {"B", "B"}}}, J{{"list", {"A"}}},
        J{{"list", {"A", "B"}}}},
       {"they switched off", J{{"on", true}}, J{{"on", false}}, J{{"on", true}}, J{{"on", true}}},
+      {"same texts in another order", J::object(), J{{"list", {"B", "A"}}}, J{{"list", {"A", "B"}}},
+       J{{"list", {"A", "B"}}}},
+      {"theirs begins as mine and goes on", J{{"list", {"A"}}}, J{{"list", {"A", "B", "D", "B"}}},
+       J{{"list", {"A", "C", "D"}}}, J{{"list", {"A", "C", "D", "B"}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -642,24 +664,24 @@ TEST_F(ShapedStorageTest, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
     auto mine = open();
     auto theirs = open();
     ASSERT_NE(mine, theirs);
-    theirs->data() = c.theirs;
+    setWhole(*theirs, c.theirs);
     ASSERT_EQ(theirs->flush(), "flushed");
-    mine->data() = c.mine;
+    setWhole(*mine, c.mine);
     ASSERT_EQ(mine->flush(), "flushed");
-    EXPECT_EQ(mine->data(), c.after);
-    EXPECT_EQ(open()->data(), c.after);
+    EXPECT_EQ(whole(*mine), c.after);
+    EXPECT_EQ(whole(*open()), c.after);
   }
 }
 
 TEST_F(ShapedStorageTest, AFileDamagedOrUnreadableSinceTheStartIsNotWrittenOver) {
   auto so = open();
-  so->data()["list"] = {"A"};
+  so->texts("list") = {"A"};
   // Damaged since: kept aside whole, this copy's data written.
   std::ofstream(file()) << R"({"list":["OLD",)";
   EXPECT_EQ(so->flush(), "flushed");
   ASSERT_EQ(keptAside(root, "SHAPED").size(), 1u);
   EXPECT_EQ(readFile(keptAside(root, "SHAPED")[0]), R"({"list":["OLD",)");
-  EXPECT_EQ(open()->data(), nlohmann::json({{"list", {"A"}}}));
+  EXPECT_EQ(whole(*open()), nlohmann::json({{"list", {"A"}}}));
   // Unreadable since: left alone, saving off, said once.
   fs::remove(file());
   fs::create_symlink("/proc/self/mem", file());
@@ -685,7 +707,7 @@ TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
       rt::SharedObject::setRoot(root);
       auto so = rt::SharedObject::getLocal("SHAPED", "/");
       for (int i = 0; i < kSaves; ++i) {
-        so->data()["list"].push_back(std::to_string(copy) + "-" + std::to_string(i));
+        so->texts("list").push_back(std::to_string(copy) + "-" + std::to_string(i));
         if (so->flush() != "flushed") ::_exit(1);
       }
       ::_exit(runtime.log().lines().empty() ? 0 : 2);
@@ -697,8 +719,7 @@ TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
-  const auto list = open()->data()["list"];
-  EXPECT_EQ(list.size(), size_t(kCopies * kSaves));
+  EXPECT_EQ(open()->texts("list").size(), size_t(kCopies * kSaves));
 }
 
 TEST_F(ShapedStorageTest, AFolderThatCannotBeLockedStillSavesAndSaysSoOnce) {
@@ -732,9 +753,9 @@ TEST_F(ShapedStorageTest, AFolderThatCannotBeLockedStillSavesAndSaysSoOnce) {
     const int fd = c.hold();
     runtime.log().clear();
     testing::internal::CaptureStderr();
-    so->data()["list"] = {"A"};
+    so->texts("list") = {"A"};
     EXPECT_EQ(so->flush(), "flushed");
-    so->data()["list"].push_back("B");
+    so->texts("list").push_back("B");
     EXPECT_EQ(so->flush(), "flushed");
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(runtime.log().lines().size(), 1u);
@@ -742,8 +763,28 @@ TEST_F(ShapedStorageTest, AFolderThatCannotBeLockedStillSavesAndSaysSoOnce) {
     EXPECT_EQ(err, runtime.log().lines()[0] + "\n");
     rt::SharedObject::setFaultHook(nullptr);
     if (fd >= 0) ::close(fd);
-    EXPECT_EQ(open()->data()["list"], nlohmann::json({"A", "B"}));
+    EXPECT_EQ(open()->texts("list"), (rt::TextList{"A", "B"}));
   }
+}
+
+TEST_F(ShapedStorageTest, EveryTextIsWrittenAsTheJsonWriterWritesIt) {
+  // Texts with bytes JSON escapes, and one that is not UTF-8, whose bad bytes become U+FFFD.
+  const std::vector<std::string> texts = {"",
+                                          "plain",
+                                          "q\"b\\s/",
+                                          std::string("\x01\x1f\b\f\n\r\t\0\x7f", 10),
+                                          "\xC3\xA9\xF0\x9F\x98\x80",
+                                          "\xFF\xFE bad \xE2\x82",
+                                          "\xED\xA0\x80"};
+  auto so = open();
+  so->data()["other"] = {{"k", "v"}};
+  for (const auto& t : texts) so->texts("list").push_back(t);
+  ASSERT_EQ(so->flush(), "flushed");
+  nlohmann::json expected = {{"other", {{"k", "v"}}}, {"list", nlohmann::json::array()}};
+  for (const auto& t : texts) expected["list"].push_back(t);
+  EXPECT_EQ(nlohmann::json::parse(readFile(file())),
+            nlohmann::json::parse(
+                expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
 }
 
 TEST_F(ShapedStorageTest, WhatIsWrittenReadsBackAndNothingPastTheCap) {
@@ -753,15 +794,14 @@ TEST_F(ShapedStorageTest, WhatIsWrittenReadsBackAndNothingPastTheCap) {
   const std::uintmax_t fits = rt::SharedObject::kMaxBytes / (text.size() + 5);
   const std::uintmax_t tooMany = rt::SharedObject::kMaxBytes / (text.size() + 3) + 1;
   auto so = open();
-  so->data()["list"] = nlohmann::json::array();
-  for (std::uintmax_t i = 0; i < fits; ++i) so->data()["list"].push_back(text);
+  for (std::uintmax_t i = 0; i < fits; ++i) so->texts("list").push_back(text);
   ASSERT_EQ(so->flush(), "flushed");
   EXPECT_LE(fs::file_size(file()), rt::SharedObject::kMaxBytes);
-  EXPECT_EQ(open()->data()["list"].size(), fits);
+  EXPECT_EQ(open()->texts("list").size(), fits);
 
   const std::string saved = readFile(file());
   runtime.log().clear();
-  for (std::uintmax_t i = fits; i < tooMany; ++i) so->data()["list"].push_back(text);
+  for (std::uintmax_t i = fits; i < tooMany; ++i) so->texts("list").push_back(text);
   EXPECT_EQ(so->flush(), "failed");
   ASSERT_EQ(runtime.log().lines().size(), 1u);
   EXPECT_TRUE(contains(runtime.log().lines()[0], "more than the 64 MB"));

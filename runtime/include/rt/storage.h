@@ -16,13 +16,73 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace rt {
+
+// Texts kept end to end in one buffer: a list of millions costs a few allocations to build, copy
+// or free, not one per text.
+class TextList {
+ public:
+  TextList() = default;
+  TextList(std::initializer_list<std::string_view> texts) {
+    for (std::string_view t : texts) push_back(t);
+  }
+
+  size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  // The bytes of all the texts together.
+  size_t bytes() const { return bytes_.size(); }
+  std::string_view operator[](size_t i) const {
+    const size_t from = i ? ends_[i - 1] : 0;
+    return std::string_view(bytes_).substr(from, ends_[i] - from);
+  }
+  void push_back(std::string_view text) {
+    bytes_.append(text);
+    ends_.push_back(bytes_.size());
+  }
+  void clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+  // Room for texts of this many bytes in all.
+  void reserve(size_t bytes) { bytes_.reserve(bytes); }
+  bool operator==(const TextList&) const = default;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator() = default;
+    const_iterator(const TextList* list, size_t i) : list_(list), i_(i) {}
+    std::string_view operator*() const { return (*list_)[i_]; }
+    const_iterator& operator++() { return ++i_, *this; }
+    const_iterator operator++(int) { return {list_, i_++}; }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const TextList* list_ = nullptr;
+    size_t i_ = 0;
+  };
+  using iterator = const_iterator;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+ private:
+  std::string bytes_;
+  std::vector<size_t> ends_;  // where each text ends in bytes_
+};
 
 class SharedObject {
   struct Key {};
@@ -49,13 +109,14 @@ class SharedObject {
 
   // What the saves of one name hold, as the program declares it before asking for them. Such a
   // save is read in one pass over the file, in memory bounded by the file, and a file that does
-  // not fit is damaged. Fields not named here are kept as they are, but only a few thousand
-  // values of them: a file that holds more is damaged too. Every flush merges with the file as
-  // it is on disk then, since another copy of the program may have written it since this one
-  // read it; so no text or flag a file holds is dropped by a save.
+  // not fit is damaged. Its text lists are held apart from data(), as TextLists. Fields not named
+  // here are kept as they are, but only a few thousand values of them: a file that holds more is
+  // damaged too. Every flush merges with the file as it is on disk then, since another copy of the
+  // program may have written it since this one read it; so no text or flag a file holds is dropped
+  // by a save.
   struct Shape {
-    // A list of texts that only grows (or null for none). A flush writes this copy's list, then
-    // every text of the file's list that it lacks.
+    // A list of texts that only grows, held apart from data() (a file's null is none). A flush
+    // writes this copy's list, then every text of the file's list that it lacks.
     std::vector<std::string> textLists;
     // A switch that, once on, stays on: read as the scripting language's truth of the stored
     // value (false, null, 0 and "" are off; any other number or text, any object or list is on),
@@ -64,9 +125,16 @@ class SharedObject {
   };
   static void setShape(const std::string& name, Shape shape);
 
-  // Always a JSON object.
+  // Always a JSON object. The text lists a shape names are not in it but held apart, below.
   nlohmann::json& data() { return data_; }
   const nlohmann::json& data() const { return data_; }
+
+  // A text list the shape names, made empty when there is none yet; a flush writes it. Raises
+  // Error for a name the shape does not give as a text list.
+  TextList& texts(const std::string& list);
+  // The text list, or null while there is none: the file held none (or null) and the program
+  // has made none.
+  const TextList* findTexts(const std::string& list) const;
 
   // Writes the data now. Answers "flushed", or "failed" when it could not (after logging why,
   // unless saving is off, which was said when it went off).
@@ -100,6 +168,7 @@ class SharedObject {
   std::string savingOff_;
   bool lockTold_ = false;
   nlohmann::json data_ = nlohmann::json::object();
+  std::map<std::string, TextList> texts_;
 };
 
 }  // namespace rt
