@@ -44,10 +44,64 @@ std::string Assets::readText(const std::string& relative) const {
 
 std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {
   auto it = bitmaps_.find(relative);
-  if (it != bitmaps_.end()) return it->second;
-  auto data = std::make_shared<BitmapData>(decodePicture(relative));
-  bitmaps_.emplace(relative, data);
-  return data;
+  if (it == bitmaps_.end()) {
+    auto data = std::make_shared<BitmapData>(decodePicture(relative));
+    ++decoded_;
+    const size_t bytes =
+        size_t(std::max(data->width(), 0)) * size_t(std::max(data->height(), 0)) * 4;
+    it = bitmaps_.emplace(relative, CachedPicture{std::move(data), bytes, 0}).first;
+  }
+  // Asked for again after everyone let it go: a picture that comes and goes (an effect's), kept
+  // before those a screen showed once.
+  if (it->second.picture.use_count() == 1 && it->second.lastUsed != 0) it->second.recurring = true;
+  it->second.lastUsed = ++asks_;
+  return it->second.picture;
+}
+
+namespace {
+
+template <class Map>
+size_t picturesBytes(const Map& pictures, bool onlyUnheld) {
+  size_t total = 0;
+  for (const auto& [name, c] : pictures)
+    if (!onlyUnheld || c.picture.use_count() == 1) total += c.bytes;
+  return total;
+}
+
+}  // namespace
+
+// One that comes and goes before one shown once, then the more recently used.
+bool Assets::keptLonger(const CachedPicture& a, const CachedPicture& b) {
+  if (a.recurring != b.recurring) return a.recurring;
+  return a.lastUsed > b.lastUsed;
+}
+
+size_t Assets::cachedPictureBytes() const {
+  return picturesBytes(bitmaps_, false);
+}
+
+size_t Assets::unheldPictureBytes() const {
+  return picturesBytes(bitmaps_, true);
+}
+
+void Assets::trimPictures() {
+  // A picture in use counts as used now: what a screen still shows outlives what it showed once.
+  size_t unheld = 0;
+  for (auto& [name, c] : bitmaps_) {
+    if (c.picture.use_count() == 1)
+      unheld += c.bytes;
+    else
+      c.lastUsed = asks_;
+  }
+  while (unheld > pictureBudget_) {
+    auto oldest = bitmaps_.end();
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it)
+      if (it->second.picture.use_count() == 1 &&
+          (oldest == bitmaps_.end() || keptLonger(oldest->second, it->second)))
+        oldest = it;
+    unheld -= oldest->second.bytes;
+    bitmaps_.erase(oldest);
+  }
 }
 
 cairo_surface_t* Assets::decodePicture(const std::string& relative) const {
@@ -161,6 +215,8 @@ void Runtime::tick() {
   // composition: a run that composes rarely (a screen grab at each wipe) must not keep them all,
   // nor may a run that drops many bitmaps at once (a page of the collection turned).
   compositor_.trimCache();
+  // Pictures let go this tick (a screen gone) are given back past the budget.
+  assets_.trimPictures();
   if (contentFault_) throw *contentFault_;
 }
 

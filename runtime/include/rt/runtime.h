@@ -34,25 +34,56 @@ class NativeApplication : public EventDispatcher {
   int exitCode_ = 0;
 };
 
-// Read-only files of the art pack: pictures (decoded once and shared), sounds, documents.
+// Read-only files of the art pack: pictures (decoded once and shared while anyone holds them),
+// sounds, documents.
 class Assets {
  public:
+  // Pictures nobody but the cache holds are kept up to this many bytes of pixels: an object made
+  // again soon finds its picture decoded, and a screen's pictures are given back after it goes.
+  // Past the budget, pictures shown once go before those that keep coming back, and the least
+  // recently used of each first.
+  static constexpr size_t kDefaultPictureBudget = size_t(16) << 20;
+
   void setRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path resolve(const std::string& relative) const { return root_ / relative; }
   bool exists(const std::string& relative) const;
   // Whole file as text; raises Error naming the file when it cannot be read.
   std::string readText(const std::string& relative) const;
-  // A PNG of the pack, decoded on first use and shared afterwards.
+  // A PNG of the pack, decoded on first use and shared afterwards; decoded again only once it
+  // was let go past the budget.
   std::shared_ptr<BitmapData> bitmap(const std::string& relative);
+  // Gives back the pictures nobody else holds beyond the budget. Allocates nothing; the runtime
+  // calls it once a tick.
+  void trimPictures();
+  void setPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
+  size_t pictureBudget() const { return pictureBudget_; }
+  // Pixel bytes of the pictures the cache holds, all and those it alone holds.
+  size_t cachedPictureBytes() const;
+  size_t unheldPictureBytes() const;
+  // Pictures decoded through bitmap() so far.
+  uint64_t picturesDecoded() const { return decoded_; }
   // A PNG of the pack decoded into a new image surface, which the caller owns (a BitmapData
   // takes it). Both raise a ContentFault when the picture cannot be decoded: the program cannot
   // go on without a picture of its pack.
   cairo_surface_t* decodePicture(const std::string& relative) const;
 
  private:
+  struct CachedPicture {
+    std::shared_ptr<BitmapData> picture;
+    size_t bytes = 0;
+    // Asks of the cache so far when it was last asked for or seen held: no clock plays a part.
+    uint64_t lastUsed = 0;
+    bool recurring = false;  // asked for again after everyone let it go
+  };
+  // Of two pictures nobody holds, is `a` kept longer than `b`?
+  static bool keptLonger(const CachedPicture& a, const CachedPicture& b);
+
   std::filesystem::path root_;
-  std::map<std::string, std::shared_ptr<BitmapData>> bitmaps_;
+  std::map<std::string, CachedPicture, std::less<>> bitmaps_;
+  size_t pictureBudget_ = kDefaultPictureBudget;
+  uint64_t asks_ = 0;
+  uint64_t decoded_ = 0;
 };
 
 struct InputEvent {
