@@ -1,7 +1,9 @@
 // Reading the player's save at start-up, of the shape the game declares (a list of texts and a
 // flag), from the worst files of 1 MB and of 64 MB (the cap) a hostile or damaged disk can hold:
 // every byte opening something (brackets), many small objects where texts belong or in a field
-// the game does not know, and the largest real save (a list of short distinct texts). Each is
+// the game does not know, the largest real save (a list of short distinct texts), the most texts
+// a file can hold (empty ones), texts made only of escapes, and the flag or the list given again
+// and again. Each is
 // read or refused; the time includes reading the file, and setting a refused one aside. Then
 // saving that largest list with one more text: the file is read again and merged, since another
 // copy of the game may have saved meanwhile, and written whole, synced.
@@ -22,7 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Kind { Brackets, ObjectsInList, ObjectsInField, Texts };
+enum Kind {
+  Brackets,
+  ObjectsInList,
+  ObjectsInField,
+  Texts,
+  EmptyTexts,    // the most texts a file can hold
+  EscapedTexts,  // every character escaped, pairs of surrogates among them
+  FlagOverAndOver,
+  ListThenNullOverAndOver,
+};
 
 // A file of about `size` bytes of the kind.
 std::string make(Kind kind, size_t size) {
@@ -42,6 +53,26 @@ std::string make(Kind kind, size_t size) {
       out = "{\"collection\":[";
       for (uint64_t n = 0; out.size() + 24 < size; ++n) out += "\"" + std::to_string(n) + "\",";
       out += "\"last\"],\"tutPlayed\":true}";
+      break;
+    case EmptyTexts:
+      out = "{\"collection\":[\"\"";
+      while (out.size() + 8 < size) out += ",\"\"";
+      out += "]}";
+      break;
+    case EscapedTexts:
+      out = "{\"collection\":[";
+      while (out.size() + 40 < size) out += "\"\\ud83d\\ude00\\u00e9\\n\\\"\",";
+      out += "\"last\"]}";
+      break;
+    case FlagOverAndOver:
+      out = "{\"collection\":[]";
+      while (out.size() + 24 < size) out += ",\"tutPlayed\":1";
+      out += "}";
+      break;
+    case ListThenNullOverAndOver:
+      out = "{\"tutPlayed\":1";
+      while (out.size() + 48 < size) out += ",\"collection\":[],\"collection\":null";
+      out += "}";
       break;
   }
   return out;
@@ -108,7 +139,9 @@ BENCHMARK(BM_WriteSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 BENCHMARK(BM_ReadSave)
     ->ArgNames({"kind", "MB"})
-    ->ArgsProduct({{Brackets, ObjectsInList, ObjectsInField, Texts}, {1, 64}})
+    ->ArgsProduct({{Brackets, ObjectsInList, ObjectsInField, Texts, EmptyTexts, EscapedTexts,
+                    FlagOverAndOver, ListThenNullOverAndOver},
+                   {1, 64}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,9 +1,12 @@
 #include "shapedsave.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace rt::saves {
 
@@ -84,12 +87,17 @@ class Reader {
 
   Read run() {
     parse();
+    if (out_.fits()) {
+      // The named fields go in once read, each with the last value the file gave it.
+      for (size_t i = 0; i < lists_.size(); ++i)
+        if (lists_[i]) out_.lists[shape_.textLists[i]] = std::move(*lists_[i]);
+      for (size_t i = 0; i < flags_.size(); ++i)
+        if (flags_[i]) out_.data[shape_.flags[i]] = *flags_[i];
+    }
     return std::move(out_);
   }
 
  private:
-  enum class Field { Other, TextList, Flag };
-
   void parse() {
     // A byte order mark is allowed at the very start, and only a whole one.
     if (p_ < end_ && *p_ == 0xEF) {
@@ -147,23 +155,16 @@ class Reader {
       if (!at('"') || !text(key)) return invalid();
       space();
       if (!take(':')) return invalid();
-      Field field = Field::Other;
-      for (const auto& name : shape_.textLists)
-        if (name == key) field = Field::TextList;
-      for (const auto& name : shape_.flags)
-        if (name == key) field = Field::Flag;
+      size_t list = 0, flag = 0;
+      while (list < shape_.textLists.size() && shape_.textLists[list] != key) ++list;
+      while (flag < shape_.flags.size() && shape_.flags[flag] != key) ++flag;
       bool ok = false;
-      switch (field) {
-        case Field::TextList:
-          ok = textList(key);
-          break;
-        case Field::Flag:
-          ok = flag(key);
-          break;
-        case Field::Other:
-          ok = other(out_.data[key]);
-          break;
-      }
+      if (flag < shape_.flags.size())
+        ok = this->flag(flags_[flag]);
+      else if (list < shape_.textLists.size())
+        ok = textList(key, lists_[list]);
+      else
+        ok = other(out_.data[key]);
       if (!ok) return false;
       space();
       if (take(',')) continue;
@@ -173,18 +174,24 @@ class Reader {
   }
 
   // A field the shape names as a list of texts: the list, or null for none.
-  bool textList(const std::string& key) {
+  bool textList(const std::string& key, std::optional<TextList>& into) {
     if (at('{')) return notAList(key);
     if (!at('[')) {
       J value;
       if (!scalar(&value)) return false;
       if (!value.is_null()) return notAList(key);
-      out_.lists.erase(key);
+      into.reset();
       return true;
     }
-    TextList& list = out_.lists[key];
+    TextList& list = into ? *into : into.emplace();
     list.clear();
-    list.reserve(size_t(end_ - p_));  // never more than the file holds
+    if (!reserved_) {
+      // Room for the rest of the file, once: a list given again grows as it goes. Each text takes
+      // two quotes and a comma at least.
+      reserved_ = true;
+      const size_t rest = size_t(end_ - p_);
+      list.reserve(std::min<size_t>(std::count(p_, end_, '"') / 2, rest / 3 + 1), rest);
+    }
     ++p_;
     space();
     if (take(']')) return true;
@@ -209,18 +216,30 @@ class Reader {
 
   // A field the shape names as a flag: on or off by the value's truth, a list or an object (read
   // through, kept nowhere) being on.
-  bool flag(const std::string& key) {
+  bool flag(std::optional<bool>& on) {
     if (at('[') || at('{')) {
-      out_.data[key] = true;
+      on = true;
       return skip();
+    }
+    if (at('-') || (p_ < end_ && isDigit(char(*p_)))) {
+      std::string_view token;
+      bool integer = false;
+      if (!numberToken(token, integer)) return false;
+      // An integer of up to 19 digits fits 64 bits: it is on when a digit is not 0.
+      if (integer && token.size() <= 19) {
+        on = token.find_first_not_of("-0") != std::string_view::npos;
+        return true;
+      }
+      J value;
+      if (!convert(token, integer, &value)) return false;
+      on = value.get<double>() != 0;
+      return true;
     }
     J value;
     if (!scalar(&value)) return false;
-    bool on = false;
+    on = false;
     if (value.is_boolean()) on = value.get<bool>();
-    if (value.is_number()) on = value.get<double>() != 0;
     if (value.is_string()) on = !value.get_ref<const std::string&>().empty();
-    out_.data[key] = on;
     return true;
   }
 
@@ -311,20 +330,25 @@ class Reader {
   // A number: an integer that fits 64 bits stays one, any other becomes a double, and one past
   // every double is refused.
   bool number(J* value) {
+    std::string_view token;
+    bool integer = false;
+    return numberToken(token, integer) && convert(token, integer, value);
+  }
+  // A number's bytes, checked for form.
+  bool numberToken(std::string_view& token, bool& integer) {
     const unsigned char* start = p_;
     auto digits = [this] {
       const unsigned char* from = p_;
       while (p_ < end_ && isDigit(char(*p_))) ++p_;
       return p_ > from;
     };
-    const bool negative = at('-');
-    if (negative) ++p_;
+    if (at('-')) ++p_;
     if (at('0')) {
       ++p_;
     } else if (!digits()) {
       return invalid();
     }
-    bool integer = true;
+    integer = true;
     if (at('.')) {
       ++p_;
       integer = false;
@@ -336,9 +360,13 @@ class Reader {
       if (at('+') || at('-')) ++p_;
       if (!digits()) return invalid();
     }
-    const std::string token(reinterpret_cast<const char*>(start), size_t(p_ - start));
+    token = std::string_view(reinterpret_cast<const char*>(start), size_t(p_ - start));
+    return true;
+  }
+  bool convert(std::string_view bytes, bool integer, J* value) {
+    const std::string token(bytes);  // the C library wants a terminated text
     errno = 0;
-    if (integer && negative) {
+    if (integer && token[0] == '-') {
       const long long n = std::strtoll(token.c_str(), nullptr, 10);
       if (errno == 0) {
         if (value) *value = int64_t(n);
@@ -461,6 +489,11 @@ class Reader {
   Read out_;
   int depth_ = 0;
   int others_ = 0;
+  bool reserved_ = false;
+  // The last value of each named field, in the shape's order.
+  std::vector<std::optional<TextList>> lists_ =
+      std::vector<std::optional<TextList>>(shape_.textLists.size());
+  std::vector<std::optional<bool>> flags_ = std::vector<std::optional<bool>>(shape_.flags.size());
 };
 
 }  // namespace

@@ -53,8 +53,11 @@ class TextList {
     bytes_.clear();
     ends_.clear();
   }
-  // Room for texts of this many bytes in all.
-  void reserve(size_t bytes) { bytes_.reserve(bytes); }
+  // Room for this many texts of this many bytes in all.
+  void reserve(size_t texts, size_t bytes) {
+    ends_.reserve(texts);
+    bytes_.reserve(bytes);
+  }
   bool operator==(const TextList&) const = default;
 
   class const_iterator {
