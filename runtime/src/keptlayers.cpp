@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cacheentry.h"
 #include "pixels.h"
 
 namespace rt::compose {
@@ -22,7 +23,7 @@ KeptLayers::Layer* KeptLayers::find(const DisplayObject& o, uint64_t& digest) {
   auto self = o.weak_from_this();
   if (it == digests_.end() || self.expired()) return nullptr;
   digest = it->second;
-  Layer& k = layers_[&o];
+  Layer& k = cacheEntry(layers_, spares_, static_cast<const void*>(&o));
   if (k.owner.expired() || k.owner.lock().get() != &o) {
     if (k.surface) cairo_surface_destroy(k.surface);
     k = Layer{};
@@ -49,14 +50,14 @@ cairo_surface_t* KeptLayers::surface(Layer& k, int w, int h) {
 }
 
 void KeptLayers::trim(uint64_t keep) {
-  for (auto it = layers_.begin(); it != layers_.end();) {
-    if (it->second.owner.expired() || it->second.lastUsed + keep < frame_) {
-      if (it->second.surface) cairo_surface_destroy(it->second.surface);
-      it = layers_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  sweepCache(
+      layers_, spares_,
+      [&](const Layer& l) { return l.owner.expired() || l.lastUsed + keep < frame_; },
+      [](Layer& l) {
+        if (l.surface) cairo_surface_destroy(l.surface);
+        l.surface = nullptr;
+        l.owner.reset();  // a kept node must not keep a gone object's storage
+      });
 }
 
 size_t KeptLayers::bytes() const {

@@ -50,7 +50,9 @@ class KeptLayers {
 
  private:
   const uint64_t& frame_;
-  std::unordered_map<const void*, Layer> layers_;
+  using Map = std::unordered_map<const void*, Layer>;
+  Map layers_;
+  std::vector<Map::node_type> spares_;
   std::vector<std::pair<const DisplayObject*, uint64_t>> digests_;
 };
 
