@@ -84,6 +84,10 @@ class SizedFont {
     cairo_scaled_font_extents(scaled_, &fe);
     ascent = fe.ascent;
     descent = fe.descent;
+    // Printable ASCII measured up front: a field showing a character for the first time (a new
+    // order, a score) would otherwise add a node to the cache in the middle of play.
+    glyphs_.reserve(256);
+    for (char32_t cp = 0x20; cp < 0x7F; ++cp) glyph(cp);
   }
   ~SizedFont() { cairo_scaled_font_destroy(scaled_); }
   SizedFont(const SizedFont&) = delete;
