@@ -44,6 +44,40 @@ cairo_surface_t* toArgb32(cairo_surface_t* s) {
 
 }  // namespace
 
+BitmapData::Span2D BitmapData::inkWithin(Span2D within) const {
+  within = {std::max(within.x0, 0), std::max(within.y0, 0), std::min(within.x1, width_),
+            std::min(within.y1, height_)};
+  if (within.empty()) return {};
+  // Opaque pixels are all ink (and an RGB surface's spare byte says nothing).
+  if (!transparent_ || !surface_ || cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_ARGB32)
+    return within;
+  if (inkVersion_ != version_) {
+    inks_.clear();
+    inkVersion_ = version_;
+  }
+  for (const auto& [asked, ink] : inks_)
+    if (asked == within) return ink;
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  Span2D ink{within.x1, within.y1, within.x0, within.y0};
+  for (int y = within.y0; y < within.y1; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+    int x = within.x0;
+    while (x < within.x1 && row[x] == 0) ++x;
+    if (x == within.x1) continue;
+    int last = within.x1 - 1;
+    while (row[last] == 0) --last;
+    ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, last + 1);
+    ink.y0 = std::min(ink.y0, y), ink.y1 = y + 1;
+  }
+  if (ink.empty()) ink = {};
+  constexpr size_t kKept = 256;
+  if (inks_.size() >= kKept) inks_.clear();
+  inks_.emplace_back(within, ink);
+  return ink;
+}
+
 uint64_t BitmapData::nextVersion() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);

@@ -58,19 +58,19 @@ bool Blitter::alphaMask(double alpha, pixman_image_t*& mask) {
 }
 
 void Blitter::blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
-                   bool copy) {
+                   bool copy, const IRect* ink) {
   if (sliver(m)) return;
   const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
   pixman_image_t* image = cv.exact && cv.image ? pixmanImage(s) : nullptr;
   if (image) {
     cairo_surface_flush(s);
-    if (pixmanBlit(cv, image, 0, 0, sw, sh, m, smooth, alpha, copy)) return;
+    if (pixmanBlit(cv, image, 0, 0, sw, sh, m, smooth, alpha, copy, ink)) return;
   }
   cairoBlit(cv, s, m, smooth, alpha, copy);
 }
 
 bool Blitter::pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, int sw, int sh,
-                         const Matrix& m, bool smooth, double alpha, bool copy) {
+                         const Matrix& m, bool smooth, double alpha, bool copy, const IRect* ink) {
   // Pixel (X, Y) of the canvas shows the picture at T(X - ox + 1/2, Y - oy + 1/2): the origin
   // (ox, oy) is where the picture's box starts, so T stays small however far off it sits.
   IRect box;
@@ -98,7 +98,19 @@ bool Blitter::pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, 
     // Beyond what 16.16 fixed point holds (a picture shrunk almost to nothing) cairo paints.
     if (!pixman_transform_from_pixman_f_transform(&t, &f)) return false;
   }
-  const IRect area = box.intersect(cv.clipPixels());
+  IRect area = box.intersect(cv.clipPixels());
+  if (ink && !copy) {
+    // A blend of fully transparent pixels leaves the canvas as it is; a filtered one reaches a
+    // texel further.
+    if (moved) {
+      Box b;
+      b.addRect({ink->x0 - 1.0, ink->y0 - 1.0, ink->x1 - ink->x0 + 2.0, ink->y1 - ink->y0 + 2.0},
+                m);
+      area = area.intersect(b.pixels());
+    } else {
+      area = area.intersect({ox + ink->x0, oy + ink->y0, ox + ink->x1, oy + ink->y1});
+    }
+  }
   if (area.empty()) return true;
   pixman_image_set_transform(src, moved ? &t : nullptr);
   pixman_image_set_filter(src, moved && smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,

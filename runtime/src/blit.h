@@ -55,14 +55,17 @@ class Blitter {
   Blitter& operator=(const Blitter&) = delete;
 
   // Paints the picture `s` through `m` at `alpha` (or copies it, for an opaque picture on whole
-  // pixels) onto the canvas, within its clip and, when given, its changed boxes.
+  // pixels) onto the canvas, within its clip and, when given, its changed boxes. `ink`, when
+  // given, holds every pixel of the picture that is not fully transparent: a blend paints only
+  // where it can land.
   void blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
-            bool copy = false);
+            bool copy = false, const IRect* ink = nullptr);
   // Paints the `sw` x `sh` pixels of `src` from (sx, sy) through `m` onto an exact canvas; (sx,
-  // sy) must be (0, 0) unless `m` moves by whole pixels only. False when the transform is beyond
-  // what pixman takes.
+  // sy) must be (0, 0) unless `m` moves by whole pixels only. `ink` is in the picture's own
+  // pixels, from (sx, sy). False when the transform is beyond what pixman takes.
   bool pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, int sw, int sh,
-                  const Matrix& m, bool smooth, double alpha, bool copy);
+                  const Matrix& m, bool smooth, double alpha, bool copy,
+                  const IRect* ink = nullptr);
 
  private:
   void cairoBlit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,

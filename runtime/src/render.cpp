@@ -80,13 +80,15 @@ struct Compositor::Impl {
     if (!o.visible() || o.isMask()) return;
     const Matrix m = quantised(mul(o.matrix(), parentM));
     if (degenerate(m)) return;
-    // Repainting only what changed: a leaf away from every changed box keeps its pixels. (Its
-    // part inside the clip is what its record measured.)
-    if (cv.only && !isComposite(o) && !touches(*cv.only, leafBox(o, m).intersect(cv.clipPixels())))
-      return;
     const ColorTransform& own = o.colorTransform();
     const bool neutral = own == kNoTint;
     const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
+    // Repainting only what changed: a leaf away from every changed box keeps its pixels. (Its
+    // part inside the clip is what its record measured; a canvas with changed boxes is never a
+    // layer's.)
+    if (cv.only && !isComposite(o) &&
+        !touches(*cv.only, leafBox(o, m, ct.isAlphaOnly()).intersect(cv.clipPixels())))
+      return;
     const bool tinted = !neutral && isComposite(o) && leafCount(o, 2) >= 2;
     if (o.mask() && !tinted && groupDepth == 0) {
       // A mask that is a plain rectangle is a clip: no layer to composite.
@@ -362,6 +364,14 @@ struct Compositor::Impl {
     // Opaque pixels on whole pixels are a copy, not a blend (the backdrop bitmaps).
     const bool copy = !data->transparent() && alpha >= 1 && tint == kNoTint && isTranslation(pm) &&
                       pm.tx == std::floor(pm.tx) && pm.ty == std::floor(pm.ty);
+    // Where the picture is not fully transparent, from the crop's corner; a tinted copy is
+    // painted whole.
+    IRect ink{0, 0, crop.x1 - crop.x0, crop.y1 - crop.y0};
+    if (tint == kNoTint && !copy) {
+      const auto in = data->inkWithin({crop.x0, crop.y0, crop.x1, crop.y1});
+      if (in.empty()) return;
+      ink = {in.x0 - crop.x0, in.y0 - crop.y0, in.x1 - crop.x0, in.y1 - crop.y0};
+    }
     cairo_surface_t* src = data->surface();
     const bool cropped = crop.x0 != 0 || crop.y0 != 0 || crop.x1 != full.x1 || crop.y1 != full.y1;
     if (cropped && tint == kNoTint && cv.exact && cv.image && src != cv.surface) {
@@ -370,9 +380,9 @@ struct Compositor::Impl {
       const bool inPlace = wholeTranslation(pm);
       pixman_image_t* image = inPlace ? pixmanImage(src) : bitmaps.cropView(b, data, crop);
       cairo_surface_flush(src);
-      if (image &&
-          blitter.pixmanBlit(cv, image, inPlace ? crop.x0 : 0, inPlace ? crop.y0 : 0,
-                             crop.x1 - crop.x0, crop.y1 - crop.y0, pm, b.smoothing, alpha, copy))
+      if (image && blitter.pixmanBlit(cv, image, inPlace ? crop.x0 : 0, inPlace ? crop.y0 : 0,
+                                      crop.x1 - crop.x0, crop.y1 - crop.y0, pm, b.smoothing, alpha,
+                                      copy, &ink))
         return;
     }
     bool owned = false;
@@ -384,7 +394,7 @@ struct Compositor::Impl {
       src = bitmaps.copy(b, data, crop, tint, owned);
     }
     if (!src) return;
-    blitter.blit(cv, src, pm, b.smoothing, alpha, copy);
+    blitter.blit(cv, src, pm, b.smoothing, alpha, copy, &ink);
     if (owned) cairo_surface_destroy(src);
   }
 
@@ -476,15 +486,20 @@ struct Compositor::Impl {
 
   // The device pixels a leaf (not a container or button) can touch under `m`: its content, plus
   // the pixel a filtered edge bleeds into, in the content's own units (a raster's pixels).
-  static IRect leafBox(const DisplayObject& o, const Matrix& m) {
+  // With `ink`, a bitmap's box is that of its pixels that are not fully transparent: a blend of
+  // the others leaves the canvas as it is.
+  static IRect leafBox(const DisplayObject& o, const Matrix& m, bool ink = false) {
     Rectangle r;
     double margin = 1;
+    const auto* b = as<Bitmap>(o);
     if (const auto& sr = o.scrollRect()) {
       r = {0, 0, sr->width, sr->height};
-    } else if (auto* b = as<Bitmap>(o)) {
+      if (ink && b && b->bitmapData() && !inkWithin(*b->bitmapData(), *sr, r)) return {};
+    } else if (b) {
       const auto& data = b->bitmapData();
       if (!data) return {};
       r = {0, 0, double(data->width()), double(data->height())};
+      if (ink && !inkWithin(*data, r, r)) return {};
     } else if (as<TextField>(o) || as<Shape>(o)) {
       double scale = 1;
       if (scaleBucket(m, scale) == INT32_MIN) return {};
@@ -497,6 +512,23 @@ struct Compositor::Impl {
     Box box;
     box.addRect({r.x - margin, r.y - margin, r.width + 2 * margin, r.height + 2 * margin}, m);
     return box.pixels();
+  }
+
+  // The part of `r` (its own units, a window's) that `window` (the bitmap's pixels) shows of the
+  // bitmap's ink; false when it shows none.
+  static bool inkWithin(const BitmapData& data, const Rectangle& window, Rectangle& r) {
+    auto px = [](double v) { return std::clamp(v, -1e9, 1e9); };
+    // A filtered window also shows a little of the texels just beyond its edges.
+    const auto in = data.inkWithin({static_cast<int>(std::floor(px(window.x))) - 1,
+                                    static_cast<int>(std::floor(px(window.y))) - 1,
+                                    static_cast<int>(std::ceil(px(window.right()))) + 1,
+                                    static_cast<int>(std::ceil(px(window.bottom()))) + 1});
+    const double x0 = std::max(r.x, in.x0 - window.x), y0 = std::max(r.y, in.y0 - window.y);
+    const double x1 = std::min(r.right(), in.x1 - window.x);
+    const double y1 = std::min(r.bottom(), in.y1 - window.y);
+    if (in.empty() || x1 <= x0 || y1 <= y0) return false;
+    r = {x0, y0, x1 - x0, y1 - y0};
+    return true;
   }
 
   static bool paintsNothing(const ColorTransform& ct) {
@@ -599,7 +631,9 @@ struct Compositor::Impl {
       content = o.contentVersion();
     }
     // A leaf with a window has its unshifted matrix here: leafBox measures the window.
-    const IRect box = leafBox(o, m).intersect(ctx.clip);
+    // Inside a layer, the layer's tint may show what its leaves leave clear; drawObject measures
+    // the same box.
+    const IRect box = leafBox(o, m, groupDepth == 0 && ct.isAlphaOnly()).intersect(ctx.clip);
     if (box.empty()) return;
     keepCached(o, m);
     uint64_t state = mix(mix(mix(mix(ctx.state, o.serial()), m), ct), content);

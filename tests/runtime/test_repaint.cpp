@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -474,4 +475,44 @@ TEST(Repaint, AMoveBelowWhatThePainterResolvesRepaintsNothing) {
     y /= 2;
   }
   EXPECT_LE(lastRepaint, 12);
+}
+
+// A picture is mostly clear space around its ink (a sprite sheet's cell, a puff of smoke): a
+// move repaints around the ink only, the window onto a sheet included, and a change of its
+// pixels that moves the ink is still repainted where the ink was and where it is.
+TEST(Repaint, APictureRepaintsAroundItsInkOnly) {
+  auto sheet = std::make_shared<BitmapData>(40, 40, true, 0x00000000);
+  sheet->fillRect(Rectangle(24, 6, 4, 4), 0xFFAA2200);
+  struct Case {
+    const char* name;
+    std::optional<Rectangle> window;
+  };
+  for (const Case& c : {Case{"whole picture", std::nullopt},
+                        Case{"window onto the sheet", Rectangle(20, 0, 20, 20)},
+                        Case{"fractional window", Rectangle(19.5, 0.25, 20, 20)}}) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    auto picture = std::make_shared<Bitmap>(sheet);
+    picture->setScrollRect(c.window);
+    picture->setX(30);
+    picture->setY(20);
+    scene.stage->addChild(picture);
+    Compositor compositor;
+    Surface target;
+    compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+    picture->setX(31.5);
+    long area = 0;
+    for (const auto& r : compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s))
+      area += long(r.width) * r.height;
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, 12 * 12) << "the clear space around the ink is repainted too";
+    EXPECT_EQ(pixels(target.s), whole(scene));
+
+    sheet->fillRect(Rectangle(24, 6, 4, 4), 0x00000000);
+    sheet->fillRect(Rectangle(30, 12, 4, 4), 0xFF0022AA);
+    compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+    EXPECT_EQ(pixels(target.s), whole(scene));
+    sheet->fillRect(Rectangle(30, 12, 4, 4), 0x00000000);
+    sheet->fillRect(Rectangle(24, 6, 4, 4), 0xFFAA2200);
+  }
 }

@@ -236,12 +236,26 @@ class BitmapData {
   uint64_t version() const { return version_; }
   void markDirty() { version_ = nextVersion(); }
 
+  // Pixel bounds, x0 <= x < x1 and y0 <= y < y1.
+  struct Span2D {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const Span2D&) const = default;
+  };
+  // The part of `within` (clamped to these pixels) that holds every pixel not fully transparent;
+  // empty when there is none. Sprite sheets are mostly clear space around their pictures, which
+  // then need not be painted nor repainted. Kept for the current pixels.
+  Span2D inkWithin(Span2D within) const;
+
  private:
   cairo_surface_t* surface_ = nullptr;
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
   static uint64_t nextVersion();
   uint64_t version_ = nextVersion();
+  // inkWithin's answers for inkVersion_, a few hundred at most.
+  mutable std::vector<std::pair<Span2D, Span2D>> inks_;
+  mutable uint64_t inkVersion_ = 0;
 };
 
 enum class PixelSnapping { Never, Always, Auto };
