@@ -185,16 +185,16 @@ class Reader {
     }
     TextList& list = into ? *into : into.emplace();
     list.clear();
-    if (!reserved_) {
+    ++p_;
+    space();
+    if (take(']')) return true;
+    if (!reserved_ && at('"')) {
       // Room for the rest of the file, once: a list given again grows as it goes. Each text takes
       // two quotes and a comma at least.
       reserved_ = true;
       const size_t rest = size_t(end_ - p_);
       list.reserve(std::min<size_t>(std::count(p_, end_, '"') / 2, rest / 3 + 1), rest);
     }
-    ++p_;
-    space();
-    if (take(']')) return true;
     std::string scratch;
     std::string_view entry;
     for (;;) {

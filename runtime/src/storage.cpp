@@ -227,20 +227,24 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
     if (err == ENOENT) return out;
     return unreadable(err);
   }
-  std::string text;
+  // Read straight into place, into bytes not cleared first. A file that grows while it is read
+  // still stops just past the cap, one byte being enough to tell.
+  std::unique_ptr<char[]> bytes;
+  size_t room = 0, have = 0;
   int readError = 0;
   bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (regular && std::uintmax_t(st.st_size) <= SharedObject::kMaxBytes) {
-    // Read straight into place. A file that grows while it is read still stops just past the
-    // cap, one byte being enough to tell.
-    size_t have = 0;
-    text.resize(size_t(st.st_size) + 1);
+    room = size_t(st.st_size) + 1;
+    bytes = std::make_unique_for_overwrite<char[]>(room);
     for (;;) {
-      if (have == text.size()) {
+      if (have == room) {
         if (have > SharedObject::kMaxBytes) break;
-        text.resize(std::min<size_t>(have * 2, SharedObject::kMaxBytes + 1));
+        room = std::min<size_t>(have * 2, SharedObject::kMaxBytes + 1);
+        auto more = std::make_unique_for_overwrite<char[]>(room);
+        std::memcpy(more.get(), bytes.get(), have);
+        bytes = std::move(more);
       }
-      const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+      const ssize_t n = ::read(fd, bytes.get() + have, room - have);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         readError = errno;
@@ -249,8 +253,8 @@ OnDisk readSave(const fs::path& file, const SharedObject::Shape* shape) {
       if (n == 0) break;
       have += size_t(n);
     }
-    text.resize(have);
   }
+  const std::string_view text(bytes.get(), have);
   ::close(fd);
   if (readError) return unreadable(readError);
   if (!regular) return damaged("not a regular file");
