@@ -68,16 +68,17 @@ bool reaches(const DisplayObject* from, const DisplayObject* target) {
     for (const auto& ch : c->children())
       if (reaches(ch.get(), target)) return true;
   } else if (auto* b = dynamic_cast<const SimpleButton*>(from)) {
-    for (const auto* s : {&b->upState, &b->overState, &b->downState, &b->hitTestState})
+    for (const auto* s : {&b->upState(), &b->overState(), &b->downState(), &b->hitTestState()})
       if (reaches(s->get(), target)) return true;
   }
   return false;
 }
 
-// Whether `o` is, or is inside, an object that masks another.
-bool withinMask(const DisplayObject* o) {
+// Whether `o` is, or is inside, an object that masks another or that is a button's state: only
+// there can an object added below `o` lead back to it.
+bool withinMaskOrState(const DisplayObject* o) {
   for (; o; o = o->parent())
-    if (o->isMask()) return true;
+    if (o->isMask() || o->heldAsButtonState()) return true;
   return false;
 }
 
@@ -202,9 +203,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(
   if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
       asContainer && asContainer->contains(this))
     throw ArgumentError("An object cannot be added as a child of one of its own children.", 2150);
-  // Nor inside a mask it holds: only an object within a mask can close that loop.
-  if (withinMask(this) && reaches(child.get(), this))
-    throw ArgumentError("An object cannot be added inside a mask that it holds.", 2150);
+  // Nor inside a mask or button state it holds.
+  if (withinMaskOrState(this) && reaches(child.get(), this))
+    throw ArgumentError("An object cannot be added inside a mask or button state that it holds.",
+                        2150);
   if (child->parent_ == this) {
     // Already here: only its place changes (added again = moved to the top).
     auto it = std::find(children_.begin(), children_.end(), child);
@@ -309,6 +311,30 @@ void Shape::setDrawing(Drawing d, Rectangle bounds) {
 
 // --- SimpleButton ---
 
+SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
+                           std::shared_ptr<DisplayObject> down,
+                           std::shared_ptr<DisplayObject> hit) {
+  setKind(Kind::Button);
+  setUpState(std::move(up));
+  setOverState(std::move(over));
+  setDownState(std::move(down));
+  setHitTestState(std::move(hit));
+}
+
+SimpleButton::~SimpleButton() {
+  for (auto* s : {&upState_, &overState_, &downState_, &hitTestState_})
+    if (*s) --(*s)->heldAsButtonState_;
+}
+
+void SimpleButton::setState(std::shared_ptr<DisplayObject>& slot,
+                            std::shared_ptr<DisplayObject> s) {
+  if (s && reaches(s.get(), this))
+    throw ArgumentError("A button state cannot contain the button.", 2150);
+  if (slot) --slot->heldAsButtonState_;
+  slot = std::move(s);
+  if (slot) ++slot->heldAsButtonState_;
+}
+
 Rectangle SimpleButton::localBounds() const {
   const auto& s = currentState();
   if (!s) return {};
@@ -316,7 +342,7 @@ Rectangle SimpleButton::localBounds() const {
 }
 
 bool SimpleButton::hitsLocal(double x, double y) const {
-  const auto& s = hitTestState ? hitTestState : upState;
+  const auto& s = hitTestState_ ? hitTestState_ : upState_;
   if (!s) return false;
   Point local(x, y);
   return detail::covers(*s, local, localToGlobal(local));

@@ -109,7 +109,7 @@ TEST_F(HitTest, AButtonIsHitAsAWholeThroughItsHitState) {
   stage->addChild(button);
   EXPECT_EQ(at(130, 30), button.get());
   EXPECT_EQ(at(150, 30), stage.get());
-  button->hitTestState = nullptr;  // falls back to the up state
+  button->setHitTestState(nullptr);  // falls back to the up state
   EXPECT_EQ(at(130, 30), stage.get());
   EXPECT_EQ(at(105, 5), button.get());
 }

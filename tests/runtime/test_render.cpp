@@ -748,6 +748,56 @@ TEST(Masks, ALoopOfMasksIsRefused) {
   EXPECT_EQ(holder->mask(), inner);
 }
 
+// A button paints its state: a state that leads back to the button, through children, masks or
+// other buttons, is refused the same way, whichever assignment would close the loop.
+TEST(Masks, ALoopThroughAButtonsStateIsRefused) {
+  auto square = [] {
+    return std::make_shared<Shape>(
+        [](cairo_t* cr) {
+          cairo_rectangle(cr, 0, 0, 5, 5);
+          cairo_fill(cr);
+        },
+        Rectangle(0, 0, 5, 5));
+  };
+  Stage stage(10, 10);
+  auto holder = std::make_shared<Sprite>();
+  auto masked = square();
+  stage.addChild(holder);
+  holder->addChild(masked);
+  auto button = std::make_shared<SimpleButton>();
+  masked->setMask(button);
+  // The state would hold an object the button masks.
+  EXPECT_THROW(button->setUpState(holder), ArgumentError);
+  EXPECT_THROW(button->setHitTestState(holder), ArgumentError);
+  EXPECT_THROW(button->setUpState(button), ArgumentError);
+  EXPECT_EQ(button->upState(), nullptr);
+  EXPECT_EQ(button->hitTestState(), nullptr);
+  // An object the button masks added into its state, or the button into its own state.
+  auto state = std::make_shared<Sprite>();
+  button->setUpState(state);
+  EXPECT_THROW(state->addChild(masked), ArgumentError);
+  EXPECT_THROW(state->addChild(button), ArgumentError);
+  auto deeper = std::make_shared<Sprite>();
+  state->addChild(deeper);
+  EXPECT_THROW(deeper->addChild(button), ArgumentError);
+  auto other = std::make_shared<SimpleButton>(nullptr, nullptr, nullptr, nullptr);
+  other->setUpState(button);
+  EXPECT_THROW(deeper->addChild(other), ArgumentError);  // through another button's state
+  EXPECT_EQ(masked->parent(), holder.get());
+  EXPECT_EQ(deeper->numChildren(), 0);
+  // Sharing a state, or showing a button inside another's state, is no loop.
+  auto twin = std::make_shared<SimpleButton>(state, state, nullptr, state);
+  deeper->addChild(square());
+  EXPECT_EQ(deeper->numChildren(), 1);
+  stage.addChild(twin);
+  stage.addChild(other);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  Compositor compositor;
+  compositor.renderStage(stage, target);
+  compositor.renderStageChanges(stage, nullptr, target);
+  cairo_surface_destroy(target);
+}
+
 // Faint and magnified pictures paint as cairo paints them: an alpha below half a level is
 // nothing, and a smoothed picture fades out over half a texel beyond its edge.
 TEST_F(Render, FaintAlphaAndMagnifiedEdgesAsCairoPaintsThem) {

@@ -60,6 +60,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
   void setMask(std::shared_ptr<DisplayObject> m);
   bool isMask() const { return maskedBy_ != nullptr; }
+  // Whether some button shows or hit-tests through this object.
+  bool heldAsButtonState() const { return heldAsButtonState_ > 0; }
 
   DisplayObjectContainer* parent() const { return parent_; }
   Stage* stage() const;
@@ -100,6 +102,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
  private:
   friend class DisplayObjectContainer;
+  friend class SimpleButton;
   std::string name_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
   bool visible_ = true;
@@ -108,6 +111,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<DisplayObject> mask_;
   DisplayObject* maskedBy_ = nullptr;
   DisplayObjectContainer* parent_ = nullptr;
+  int heldAsButtonState_ = 0;  // how many button states this object is
   bool touchedByCode_ = false;
   uint64_t contentVersion_ = 0;
   uint64_t serial_;
@@ -354,14 +358,18 @@ class SimpleButton : public InteractiveObject {
  public:
   SimpleButton() { setKind(Kind::Button); }
   SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
-               std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
-      : upState(std::move(up)),
-        overState(std::move(over)),
-        downState(std::move(down)),
-        hitTestState(std::move(hit)) {
-    setKind(Kind::Button);
-  }
-  std::shared_ptr<DisplayObject> upState, overState, downState, hitTestState;
+               std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit);
+  ~SimpleButton() override;
+  const std::shared_ptr<DisplayObject>& upState() const { return upState_; }
+  const std::shared_ptr<DisplayObject>& overState() const { return overState_; }
+  const std::shared_ptr<DisplayObject>& downState() const { return downState_; }
+  const std::shared_ptr<DisplayObject>& hitTestState() const { return hitTestState_; }
+  // A state that holds the button, through children, masks or other buttons' states, would be
+  // painted without end: it is refused with ArgumentError and nothing changes.
+  void setUpState(std::shared_ptr<DisplayObject> s) { setState(upState_, std::move(s)); }
+  void setOverState(std::shared_ptr<DisplayObject> s) { setState(overState_, std::move(s)); }
+  void setDownState(std::shared_ptr<DisplayObject> s) { setState(downState_, std::move(s)); }
+  void setHitTestState(std::shared_ptr<DisplayObject> s) { setState(hitTestState_, std::move(s)); }
   bool enabled = true;
   bool useHandCursor = true;
   // Set by input handling: `pressed` while a press that began on the button is held, `over` while
@@ -370,12 +378,16 @@ class SimpleButton : public InteractiveObject {
   bool pressed = false;
   bool over = false;
   const std::shared_ptr<DisplayObject>& currentState() const {
-    if (pressed && over && downState) return downState;
-    if ((pressed || over) && overState) return overState;
-    return upState;
+    if (pressed && over && downState_) return downState_;
+    if ((pressed || over) && overState_) return overState_;
+    return upState_;
   }
   Rectangle localBounds() const override;
   bool hitsLocal(double x, double y) const override;
+
+ private:
+  void setState(std::shared_ptr<DisplayObject>& slot, std::shared_ptr<DisplayObject> s);
+  std::shared_ptr<DisplayObject> upState_, overState_, downState_, hitTestState_;
 };
 
 enum class StageAlign { TopLeft, Top };
