@@ -37,6 +37,43 @@ struct Compositor::Impl {
   KeptLayers kept{frame};
   Blitter blitter{scratch, faults};
 
+  // ---- the records a walk of the tree leaves ----
+
+  struct Context {
+    uint64_t key = 0x51ED;    // the path down the tree
+    uint64_t state = 0x5EED;  // clips, masks and layers in effect
+    IRect clip{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    // Pixman paints what lands on the target here: no turned clip outside every layer.
+    bool exact = true;
+    // How painting clips: the device clip in effect, whether it is an upright rectangle pixman
+    // keeps by itself, and the chain of clips cairo is handed otherwise. A layer starts afresh
+    // on a surface of its own.
+    Box paintClip{-1e300, -1e300, 1e300, 1e300};
+    bool paintExact = true;
+    int chain = -1;
+  };
+
+  // A frame's records, in paint order. A layer's mask comes right after it, then its content.
+  struct Op {
+    enum Kind : uint8_t { Leaf, Layer } kind;
+    bool exact;  // the clip is an upright rectangle
+    int chain;   // the clips handed to cairo when not (an index into `clips`), or -1
+    const DisplayObject* obj;
+    Matrix m;  // device matrix; a leaf's window is not applied yet
+    ColorTransform ct;
+    Box clip;                     // device clip
+    IRect cull;                   // a leaf's device pixels, for a repaint of what changed
+    size_t maskEnd = 0, end = 0;  // a layer: its mask's records end, and its content's
+  };
+  // A clip rectangle `r` in `m`'s space, inside clip `parent`.
+  struct ClipNode {
+    int parent;
+    Matrix m;
+    Rectangle r;
+  };
+  std::vector<Op> ops;
+  std::vector<ClipNode> clips;
+
   // The root of the current render: masks are placed relative to it.
   const DisplayObject* root = nullptr;
   // Layers being composited around the current object (their surfaces have their own origin).
@@ -45,6 +82,13 @@ struct Compositor::Impl {
 
   cairo_t* stageCr = nullptr;
   cairo_surface_t* stageTarget = nullptr;
+
+  // Room for a busy frame's records from the start: a frame with more than any before would
+  // otherwise allocate.
+  Impl() {
+    ops.reserve(1024);
+    clips.reserve(64);
+  }
 
   bool ok(cairo_t* c, const char* what) { return faults.ok(c, what); }
   bool ok(cairo_surface_t* s, const char* what) { return faults.ok(s, what); }
@@ -57,8 +101,6 @@ struct Compositor::Impl {
     if (stageCr) cairo_destroy(stageCr);
     if (stageTarget) cairo_surface_destroy(stageTarget);
   }
-
-  // ---- the tree walk ----
 
   static bool touches(const std::vector<IRect>& boxes, const IRect& box) {
     for (const IRect& r : boxes)
@@ -75,51 +117,92 @@ struct Compositor::Impl {
     return b;
   }
 
-  void drawObject(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
-                  const Canvas& cv) {
-    if (!o.visible() || o.isMask()) return;
-    const Matrix m = quantised(mul(o.matrix(), parentM));
-    if (degenerate(m)) return;
-    const ColorTransform& own = o.colorTransform();
-    const bool neutral = own == kNoTint;
-    const ColorTransform ct = neutral ? parentCt : concatCt(own, parentCt);
-    // Repainting only what changed: a leaf away from every changed box keeps its pixels. (Its
-    // part inside the clip is what its record measured; a canvas with changed boxes is never a
-    // layer's.)
-    if (cv.only && !isComposite(o) &&
-        !touches(*cv.only, leafBox(o, m, ct.isAlphaOnly()).intersect(cv.clipPixels())))
-      return;
-    const bool tinted = !neutral && isComposite(o) && leafCount(o, 2) >= 2;
-    if (o.mask() && !tinted && groupDepth == 0) {
-      // A mask that is a plain rectangle is a clip: no layer to composite.
-      Rectangle clip;
-      if (rectangularMask(*o.mask(), clip)) {
-        bool upright = false;
-        Canvas inner = cv;
-        inner.clip = cv.clip.intersect(clipRect(clip, Matrix(), upright));
-        inner.exact = cv.exact && upright;
-        if (inner.clip.empty()) return;
-        if (inner.exact) {
-          drawClipped(o, m, ct, inner);
-          return;
-        }
-        cairo_save(cv.cr);
-        cairo_identity_matrix(cv.cr);
-        clipToCanvas(cv);
-        cairo_rectangle(cv.cr, clip.x, clip.y, clip.width, clip.height);
-        cairo_clip(cv.cr);
-        drawClipped(o, m, ct, inner);
-        cairo_restore(cv.cr);
-        return;
+  // ---- painting the records ----
+  //
+  // The recording walk (below) leaves, in paint order, one record per leaf that paints and one
+  // per layer, each with everything painting needs: the device matrix and colour, the clip in
+  // effect and how it is applied. Painting only follows the records, so what a leaf covers and
+  // how it is clipped is decided in one place, for a whole repaint and a repaint of what changed
+  // alike.
+
+  // Applies the clips of `chain` (the last one given) to cairo, outermost first.
+  void clipChain(const Canvas& cv, int chain) {
+    if (chain < 0) return;
+    const ClipNode& n = clips[chain];
+    clipChain(cv, n.parent);
+    setMatrix(cv.cr, placed(n.m, cv.place));
+    cairo_rectangle(cv.cr, n.r.x, n.r.y, n.r.width, n.r.height);
+    cairo_clip(cv.cr);
+  }
+
+  static Matrix placed(const Matrix& m, const Matrix& place) {
+    return isIdentity(place) ? m : mul(m, place);
+  }
+  static bool isIdentity(const Matrix& m) { return isTranslation(m) && m.tx == 0 && m.ty == 0; }
+  // A device box on a surface placed by `place` (a translation).
+  static Box placed(const Box& b, const Matrix& place) {
+    if (isIdentity(place)) return b;
+    return {b.x0 + place.tx, b.y0 + place.ty, b.x1 + place.tx, b.y1 + place.ty};
+  }
+
+  // Paints records [from, to) onto `cv`.
+  void paintOps(size_t from, size_t to, const Canvas& cv) {
+    bool saved = false;  // a clip chain is on cairo's context
+    int applied = -1;
+    for (size_t i = from; i < to;) {
+      const Op& op = ops[i];
+      const size_t next = op.kind == Op::Layer ? op.end : i + 1;
+      Canvas c = cv;
+      c.clip = cv.clip.intersect(placed(op.clip, cv.place));
+      c.exact = cv.exact && op.exact;
+      // Repainting only what changed: a leaf away from every changed box keeps its pixels.
+      if (c.clip.empty() || (op.kind == Op::Leaf && cv.only && !touches(*cv.only, op.cull))) {
+        i = next;
+        continue;
       }
+      if (c.exact) {
+        // Pixman clips by itself; cairo's fallback takes the canvas's clip as it needs it.
+        if (saved) cairo_restore(cv.cr);
+        saved = false;
+      } else if (!saved || applied != op.chain) {
+        if (saved) cairo_restore(cv.cr);
+        cairo_save(cv.cr);
+        saved = true;
+        applied = op.chain;
+        if (cv.exact) {
+          // Hands cairo the clip an exact canvas keeps to itself.
+          cairo_identity_matrix(cv.cr);
+          cairo_rectangle(cv.cr, cv.clip.x0, cv.clip.y0, cv.clip.x1 - cv.clip.x0,
+                          cv.clip.y1 - cv.clip.y0);
+          cairo_clip(cv.cr);
+        }
+        clipChain(cv, op.chain);
+      }
+      if (op.kind == Op::Leaf)
+        paintLeaf(op, c);
+      else
+        paintLayer(i, c);
+      i = next;
     }
-    if (o.mask() || tinted) {
-      ++groupDepth;
-      drawGroup(o, m, ct, cv);
-      --groupDepth;
-      return;
+    if (saved) cairo_restore(cv.cr);
+  }
+
+  void paintLeaf(const Op& op, const Canvas& cv) {
+    const DisplayObject& o = *op.obj;
+    Matrix m = placed(op.m, cv.place);
+    const Rectangle* crop = nullptr;
+    if (const auto& sr = o.scrollRect()) {
+      // Its window is in the record's clip, unless it is a whole-pixel crop of a bitmap's pixels.
+      m = mul(translation(-sr->x, -sr->y), m);
+      if (as<Bitmap>(o) && integral(*sr)) crop = &*sr;
     }
-    drawClipped(o, m, ct, cv);
+    if (auto* b = as<Bitmap>(o)) {
+      paintBitmap(*b, m, op.ct, cv, crop);
+    } else if (auto* t = as<TextField>(o)) {
+      paintVector(o, t->localBounds(), m, op.ct, cv, true, [t](cairo_t* c) { t->paint(c); });
+    } else if (auto* s = as<Shape>(o)) {
+      if (s->drawing()) paintVector(o, s->localBounds(), m, op.ct, cv, false, s->drawing());
+    }
   }
 
   // Whether a mask covers exactly one axis-aligned rectangle, in the render's coordinates: its
@@ -164,62 +247,6 @@ struct Compositor::Impl {
     return 1;
   }
 
-  void drawClipped(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                   const Canvas& cv) {
-    const auto& sr = o.scrollRect();
-    if (!sr) {
-      paintBody(o, m, ct, cv, nullptr);
-      return;
-    }
-    if (sr->isEmpty()) return;
-    const Matrix inner = mul(translation(-sr->x, -sr->y), m);
-    if (auto* b = as<Bitmap>(o); b && integral(*sr)) {
-      // A whole-pixel window on a bitmap is a crop of its pixels: no clip needed.
-      paintBitmap(*b, inner, ct, cv, &*sr);
-      return;
-    }
-    bool upright = false;
-    Canvas within = cv;
-    within.clip = cv.clip.intersect(clipRect({0, 0, sr->width, sr->height}, m, upright));
-    within.exact = cv.exact && upright;
-    if (within.clip.empty()) return;
-    if (within.exact) {
-      paintBody(o, inner, ct, within, nullptr);
-      return;
-    }
-    cairo_save(cv.cr);
-    clipToCanvas(cv);
-    setMatrix(cv.cr, m);
-    cairo_rectangle(cv.cr, 0, 0, sr->width, sr->height);
-    cairo_clip(cv.cr);
-    paintBody(o, inner, ct, within, nullptr);
-    cairo_restore(cv.cr);
-  }
-
-  // Hands cairo the clip an exact canvas keeps to itself, before a turned clip goes inside it.
-  static void clipToCanvas(const Canvas& cv) {
-    if (!cv.exact) return;  // cairo holds it already
-    cairo_identity_matrix(cv.cr);
-    cairo_rectangle(cv.cr, cv.clip.x0, cv.clip.y0, cv.clip.x1 - cv.clip.x0,
-                    cv.clip.y1 - cv.clip.y0);
-    cairo_clip(cv.cr);
-  }
-
-  void paintBody(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                 const Canvas& cv, const Rectangle* crop) {
-    if (auto* c = as<DisplayObjectContainer>(o)) {
-      for (const auto& ch : c->children()) drawObject(*ch, m, ct, cv);
-    } else if (auto* b = as<Bitmap>(o)) {
-      paintBitmap(*b, m, ct, cv, crop);
-    } else if (auto* t = as<TextField>(o)) {
-      paintVector(o, t->localBounds(), m, ct, cv, true, [t](cairo_t* c) { t->paint(c); });
-    } else if (auto* s = as<Shape>(o)) {
-      if (s->drawing()) paintVector(o, s->localBounds(), m, ct, cv, false, s->drawing());
-    } else if (auto* btn = as<SimpleButton>(o)) {
-      if (const auto& state = btn->currentState()) drawObject(*state, m, ct, cv);
-    }
-  }
-
   // ---- groups: masks, and colour transforms or alpha on containers ----
 
   // Device bounds of what `o` paints (its own visibility aside) under matrix `m`, on a surface
@@ -258,8 +285,13 @@ struct Compositor::Impl {
     return quantised(mul(m, rootView));
   }
 
-  void drawGroup(const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                 const Canvas& cv) {
+  // The layer recorded at `at`: its content composed on a surface of its own, cut by its mask,
+  // tinted, and blended onto the canvas.
+  void paintLayer(size_t at, const Canvas& cv) {
+    const Op& op = ops[at];
+    const DisplayObject& o = *op.obj;
+    const Matrix m = placed(op.m, cv.place);
+    const ColorTransform& ct = op.ct;
     const IRect r = bounds(o, m, cv.place).pixels().intersect(cv.clipPixels());
     if (r.empty()) return;
     // A layer lands only inside its bounds.
@@ -285,10 +317,9 @@ struct Compositor::Impl {
       if (scratchGroup) scratch.release(group);
     };
     cairo_t* gcr = cairo_create(group);
-    const Matrix shift = translation(-r.x0, -r.y0);
     Canvas inner = canvasOn(gcr, {0, 0, w, h}, true, nullptr);
-    inner.place = mul(cv.place, shift);
-    drawClipped(o, mul(m, shift), kNoTint, inner);
+    inner.place = mul(cv.place, translation(-r.x0, -r.y0));
+    paintOps(op.maskEnd, op.end, inner);
     if (mask) {
       cairo_surface_t* cover = scratch.acquire(CAIRO_FORMAT_A8, w, h);
       if (!cover) {
@@ -300,7 +331,7 @@ struct Compositor::Impl {
       // The mask's own visibility and colour do not matter: only its shape does.
       Canvas onCover = canvasOn(mcr, {0, 0, w, h}, true, nullptr);
       onCover.place = inner.place;
-      drawClipped(*mask, mul(maskMatrix(*mask), inner.place), kNoTint, onCover);
+      paintOps(at + 1, op.maskEnd, onCover);
       ok(mcr, "drawing a mask");
       cairo_destroy(mcr);
       cairo_surface_flush(group);
@@ -443,21 +474,35 @@ struct Compositor::Impl {
     }
   }
 
-  // ---- what changed since the last frame ----
+  // ---- the walk: records, and what changed since the last frame ----
   //
-  // Every frame the tree is walked once without painting, and each leaf that would paint leaves a
-  // record: a key for the leaf at its place in the tree, the device pixels it can touch, and a
-  // digest of everything that decides those pixels (its matrix, colour, content version, and the
-  // clips, masks and layers around it). Comparing the records with the last frame's gives what
-  // changed: a leaf that came, went, changed or moved down past another one repaints its old and
-  // its new pixels. Any way of changing the tree shows up here, public fields included.
+  // Every render walks the tree once, and each leaf that would paint leaves two records: what
+  // painting needs (`ops`, above), and for a repaint of what changed a key for the leaf at its
+  // place in the tree, the device pixels it can touch, and a digest of everything that decides
+  // those pixels (its matrix, colour, content version, and the clips, masks and layers around
+  // it). Comparing these with the last frame's gives what changed: a leaf that came, went,
+  // changed or moved down past another one repaints its old and its new pixels. Any way of
+  // changing the tree shows up here, public fields included.
 
-  struct Context {
-    uint64_t key = 0x51ED;    // the path down the tree
-    uint64_t state = 0x5EED;  // clips, masks and layers in effect
-    IRect clip{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
-    bool exact = true;
-  };
+  // Enters a clip rectangle `r` in `m`'s space.
+  void enterClip(Context& ctx, const Rectangle& r, const Matrix& m) {
+    bool upright = false;
+    ctx.paintClip = ctx.paintClip.intersect(clipRect(r, m, upright));
+    ctx.paintExact = ctx.paintExact && upright;
+    if (groupDepth == 0) ctx.exact = ctx.exact && upright;
+    clips.push_back({ctx.chain, m, r});
+    ctx.chain = static_cast<int>(clips.size()) - 1;
+  }
+  // What is painted on a layer's surface is clipped there afresh.
+  static void enterLayer(Context& ctx) {
+    ctx.paintClip = Box{-1e300, -1e300, 1e300, 1e300};
+    ctx.paintExact = true;
+    ctx.chain = -1;
+  }
+  void pushOp(Op::Kind kind, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+              const Context& ctx, const IRect& cull) {
+    ops.push_back({kind, ctx.paintExact, ctx.chain, &o, m, ct, ctx.paintClip, cull, 0, 0});
+  }
 
   static uint64_t mix(uint64_t h, uint64_t v) {
     h = (h ^ v) * 0xFF51AFD7ED558CCDull;
@@ -537,7 +582,6 @@ struct Compositor::Impl {
     return alpha <= 0;
   }
 
-  // Mirrors drawObject.
   void collect(const DisplayObject& o, const Matrix& parentM, const ColorTransform& parentCt,
                Context ctx) {
     if (!o.visible() || o.isMask()) return;
@@ -556,6 +600,7 @@ struct Compositor::Impl {
         ctx.clip = ctx.clip.intersect(b.pixels());
         // An upright rectangle: pixman clips to it.
         for (double v : {clip.x, clip.y, clip.width, clip.height}) ctx.state = mix(ctx.state, v);
+        enterClip(ctx, clip, Matrix());
         collectClipped(o, m, ct, ctx);
         return;
       }
@@ -564,14 +609,19 @@ struct Compositor::Impl {
       // A layer: what it shows depends on all of its content, its mask and its colour.
       Box area = bounds(o, m, Matrix());
       ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area.pixels());
+      const size_t at = ops.size();
+      pushOp(Op::Layer, o, m, ct, ctx, {});
       if (const auto& mask = o.mask()) {
         ctx.state = mix(ctx.state, maskDigest(*mask));
         ctx.clip = ctx.clip.intersect(bounds(*mask, maskMatrix(*mask), Matrix(), false).pixels());
       }
+      ops[at].maskEnd = ops.size();
+      enterLayer(ctx);
       ++groupDepth;
       const size_t mark = leaves.size();
       collectClipped(o, m, kNoTint, ctx);
       --groupDepth;
+      ops[at].end = ops.size();
       uint64_t digest = ctx.state;
       for (size_t i = mark; i < leaves.size(); ++i)
         digest = mix(mix(digest, leaves[i].state), leaves[i].box);
@@ -589,9 +639,11 @@ struct Compositor::Impl {
       return;
     }
     if (sr->isEmpty()) return;
-    // As drawClipped: a turned window is cairo's clip.
+    // A turned window is cairo's clip; a whole-pixel window on a bitmap is a crop of its pixels,
+    // no clip at all.
     const auto* bitmap = as<Bitmap>(o);
-    if (groupDepth == 0 && !(bitmap && integral(*sr)) && (m.b != 0 || m.c != 0)) ctx.exact = false;
+    const bool crop = bitmap && integral(*sr);
+    if (!crop) enterClip(ctx, {0, 0, sr->width, sr->height}, m);
     if (!isComposite(o)) {
       // A leaf's window is part of its own record (leafBox and the digest below).
       collectBody(o, m, ct, ctx);
@@ -631,8 +683,8 @@ struct Compositor::Impl {
       content = o.contentVersion();
     }
     // A leaf with a window has its unshifted matrix here: leafBox measures the window.
-    // Inside a layer, the layer's tint may show what its leaves leave clear; drawObject measures
-    // the same box.
+    // Inside a layer, the layer's tint may show what its leaves leave clear. Painting skips the
+    // leaf by this box in a repaint of what changed.
     const IRect box = leafBox(o, m, groupDepth == 0 && ct.isAlphaOnly()).intersect(ctx.clip);
     if (box.empty()) return;
     keepCached(o, m);
@@ -640,6 +692,7 @@ struct Compositor::Impl {
     if (const auto& sr = o.scrollRect())
       for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
     leaves.push_back({ctx.key, state, box, ctx.exact});
+    pushOp(Op::Leaf, o, m, ct, ctx, box);
   }
 
   // What a leaf is painted from stays cached while the leaf is on show, even through frames in
@@ -658,9 +711,9 @@ struct Compositor::Impl {
   // Everything about a mask that decides its cover: its leaves where they sit.
   uint64_t maskDigest(const DisplayObject& mask) {
     const size_t mark = leaves.size();
-    Context ctx;
+    Context ctx;  // a mask's cover is drawn on a surface of its own
     ++groupDepth;
-    // As drawGroup paints it: the mask's own visibility and colour do not count.
+    // As a layer paints it: the mask's own visibility and colour do not count.
     collectClipped(mask, maskMatrix(mask), kNoTint, ctx);
     --groupDepth;
     uint64_t h = 0x3A5C;
@@ -739,19 +792,7 @@ struct Compositor::Impl {
     }
     rt.scene = scene;
 
-    leaves.clear();
-    kept.clearDigests();
-    Context top;
-    rootView = view;
-    root = &stage;
-    collectBody(stage, view, kNoTint, top);
-    if (overlay) {
-      root = overlay;
-      Context over;
-      over.key = mix(over.key, overlay->serial());
-      collectBody(*overlay, view, kNoTint, over);
-    }
-    root = nullptr;
+    record(stage, overlay, view);
     diff(bounds, everything);
 
     rt.rects.clear();
@@ -813,6 +854,34 @@ struct Compositor::Impl {
     return rt.rects;
   }
 
+  // Records the frame: the stage's records, then the overlay's.
+  void record(const DisplayObject& stage, const DisplayObject* overlay, const Matrix& view) {
+    leaves.clear();
+    ops.clear();
+    clips.clear();
+    kept.clearDigests();
+    rootView = view;
+    root = &stage;
+    Context top;
+    collectBody(stage, view, kNoTint, top);
+    stageEnd = ops.size();
+    if (overlay) {
+      root = overlay;
+      Context over;
+      over.key = mix(over.key, overlay->serial());
+      collectBody(*overlay, view, kNoTint, over);
+    }
+    root = nullptr;
+  }
+  // Records a frame that is painted whole: no records are kept for a repaint of what changed,
+  // and its layers are composed afresh.
+  void recordWhole(const DisplayObject& o, const Matrix& view) {
+    record(o, nullptr, view);
+    leaves.clear();
+    kept.clearDigests();
+  }
+  size_t stageEnd = 0;  // where the overlay's records begin
+
   // The background (within the canvas's boxes, when it has them) and the tree over it.
   void paintFrame(const Stage& stage, const DisplayObject* overlay, const Canvas& cv,
                   const Matrix& view) {
@@ -840,8 +909,8 @@ struct Compositor::Impl {
       cairo_set_operator(cv.cr, CAIRO_OPERATOR_OVER);
       cairo_set_source_rgb(cv.cr, 0, 0, 0);
     }
-    renderRoot(stage, cv, view);
-    if (overlay) renderRoot(*overlay, cv, view);
+    renderRoot(stage, cv, view, 0, stageEnd);
+    if (overlay) renderRoot(*overlay, cv, view, stageEnd, ops.size());
   }
 
   // ---- entry points ----
@@ -875,7 +944,9 @@ struct Compositor::Impl {
     return cv;
   }
 
-  void renderRoot(const DisplayObject& o, const Canvas& cv, const Matrix& view) {
+  // Paints records [from, to), those of root `o`.
+  void renderRoot(const DisplayObject& o, const Canvas& cv, const Matrix& view, size_t from,
+                  size_t to) {
     ++frame;
     faults.startRender();
     if (degenerate(view)) return;
@@ -883,7 +954,7 @@ struct Compositor::Impl {
     rootView = view;
     cairo_save(cv.cr);
     // The root's own transform, colour, visibility and window are the caller's business.
-    paintBody(o, view, kNoTint, cv, nullptr);
+    paintOps(from, to, cv);
     cairo_restore(cv.cr);
     root = nullptr;
     // Pixman wrote behind cairo's back.
@@ -903,7 +974,9 @@ Compositor::Compositor() : impl_(std::make_unique<Impl>()) {}
 Compositor::~Compositor() = default;
 
 void Compositor::render(const DisplayObject& root, cairo_t* cr, const Matrix& view) {
-  impl_->renderRoot(root, impl_->callersCanvas(cr), view);
+  Impl& im = *impl_;
+  im.recordWhole(root, view);
+  im.renderRoot(root, im.callersCanvas(cr), view, 0, im.ops.size());
   impl_->ok(cr, "drawing");
 }
 
@@ -918,6 +991,7 @@ void Compositor::renderStage(const Stage& stage, cairo_surface_t* target, const 
   cairo_t* cr = im.stageCr;
   const IRect whole{0, 0, cairo_image_surface_get_width(target),
                     cairo_image_surface_get_height(target)};
+  im.recordWhole(stage, view);
   im.paintFrame(stage, nullptr, canvasOn(cr, whole, true, nullptr), view);
   cairo_surface_flush(target);
   if (!im.ok(cr, "drawing the stage")) {
