@@ -704,6 +704,9 @@ TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
   for (int copy = 0; copy < kCopies; ++copy) {
     const pid_t child = ::fork();
     if (child == 0) {
+      // A loaded machine can keep a copy waiting past the bounded wait, which is another test's
+      // case: here every copy waits its turn.
+      rt::SharedObject::setLockWait(std::chrono::minutes(5));
       rt::SharedObject::setRoot(root);
       auto so = rt::SharedObject::getLocal("SHAPED", "/");
       for (int i = 0; i < kSaves; ++i) {
