@@ -53,10 +53,15 @@ BitmapData::Span2D BitmapData::inkWithin(Span2D within) const {
     return within;
   if (inkVersion_ != version_) {
     inks_.clear();
+    wholeInkKnown_ = false;
     inkVersion_ = version_;
   }
-  for (const auto& [asked, ink] : inks_)
-    if (asked == within) return ink;
+  // A whole picture has a place of its own: pictures made in play (a dish's) add no list.
+  const bool whole = within == Span2D{0, 0, width_, height_};
+  if (whole && wholeInkKnown_) return wholeInk_;
+  if (!whole)
+    for (const auto& [asked, ink] : inks_)
+      if (asked == within) return ink;
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   const int stride = cairo_image_surface_get_stride(surface_);
@@ -72,8 +77,15 @@ BitmapData::Span2D BitmapData::inkWithin(Span2D within) const {
     ink.y0 = std::min(ink.y0, y), ink.y1 = y + 1;
   }
   if (ink.empty()) ink = {};
-  constexpr size_t kKept = 256;
+  if (whole) {
+    wholeInk_ = ink;
+    wholeInkKnown_ = true;
+    return ink;
+  }
+  // Room for a sheet's cells from the first: the list grows no more in the middle of play.
+  constexpr size_t kKept = 256, kCells = 64;
   if (inks_.size() >= kKept) inks_.clear();
+  if (inks_.capacity() < kCells) inks_.reserve(kCells);
   inks_.emplace_back(within, ink);
   return ink;
 }

@@ -259,6 +259,8 @@ class BitmapData {
   uint64_t version_ = nextVersion();
   // inkWithin's answers for inkVersion_, a few hundred at most.
   mutable std::vector<std::pair<Span2D, Span2D>> inks_;
+  mutable Span2D wholeInk_;
+  mutable bool wholeInkKnown_ = false;
   mutable uint64_t inkVersion_ = 0;
 };
 
