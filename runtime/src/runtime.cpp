@@ -44,16 +44,22 @@ std::string Assets::readText(const std::string& relative) const {
 
 std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {
   auto it = bitmaps_.find(relative);
-  if (it == bitmaps_.end()) {
+  if (it == bitmaps_.end() || !it->second.picture) {
     auto data = std::make_shared<BitmapData>(decodePicture(relative));
     ++decoded_;
     const size_t bytes =
         size_t(std::max(data->width(), 0)) * size_t(std::max(data->height(), 0)) * 4;
-    it = bitmaps_.emplace(relative, CachedPicture{std::move(data), bytes, 0}).first;
+    if (it == bitmaps_.end()) {
+      it = bitmaps_.emplace(relative, CachedPicture{std::move(data), bytes, 0}).first;
+    } else {
+      // Given back and wanted again: it comes and goes, so it is kept longer from now on.
+      it->second = CachedPicture{std::move(data), bytes, 0, true};
+    }
+  } else if (it->second.picture.use_count() == 1) {
+    // Asked for again after everyone let it go: a picture that comes and goes (an effect's),
+    // kept before those a screen showed once.
+    it->second.recurring = true;
   }
-  // Asked for again after everyone let it go: a picture that comes and goes (an effect's), kept
-  // before those a screen showed once.
-  if (it->second.picture.use_count() == 1 && it->second.lastUsed != 0) it->second.recurring = true;
   it->second.lastUsed = ++asks_;
   return it->second.picture;
 }
@@ -64,7 +70,7 @@ template <class Map>
 size_t picturesBytes(const Map& pictures, bool onlyUnheld) {
   size_t total = 0;
   for (const auto& [name, c] : pictures)
-    if (!onlyUnheld || c.picture.use_count() == 1) total += c.bytes;
+    if (c.picture && (!onlyUnheld || c.picture.use_count() == 1)) total += c.bytes;
   return total;
 }
 
@@ -90,7 +96,7 @@ void Assets::trimPictures() {
   for (auto& [name, c] : bitmaps_) {
     if (c.picture.use_count() == 1)
       unheld += c.bytes;
-    else
+    else if (c.picture)
       c.lastUsed = asks_;
   }
   while (unheld > pictureBudget_) {
@@ -99,8 +105,10 @@ void Assets::trimPictures() {
       if (it->second.picture.use_count() == 1 &&
           (oldest == bitmaps_.end() || keptLonger(oldest->second, it->second)))
         oldest = it;
+    // The entry stays, empty, remembering the picture was wanted once: nothing is allocated
+    // here, and the picture is kept longer should it come back.
     unheld -= oldest->second.bytes;
-    bitmaps_.erase(oldest);
+    oldest->second.picture.reset();
   }
 }
 

@@ -76,6 +76,23 @@ TEST_F(PictureCache, PicturesLetGoAreGivenBackPastTheBudget) {
   }
 }
 
+// A picture given back and then wanted again comes and goes: past the budget it outlasts a
+// newer one a screen showed once, and is not decoded a third time.
+TEST_F(PictureCache, APictureWantedAgainAfterItWasGivenBackIsKeptLonger) {
+  assets.setPictureBudget(kPicture);
+  assets.bitmap("a.png");
+  assets.bitmap("b.png");
+  assets.trimPictures();  // a goes
+  assets.bitmap("a.png");
+  EXPECT_EQ(assets.picturesDecoded(), 3u);
+  assets.trimPictures();  // b goes
+  assets.bitmap("c.png");
+  assets.trimPictures();
+  assets.bitmap("a.png");
+  EXPECT_EQ(assets.picturesDecoded(), 4u) << "a was decoded again";
+  EXPECT_EQ(assets.cachedPictureBytes(), kPicture);
+}
+
 // The runtime trims once a tick: a screen's pictures go the tick it lets them go.
 TEST_F(PictureCache, TheRuntimeGivesBackWhatWasLetGoEachTick) {
   auto clock = std::make_shared<rt::ManualClock>();

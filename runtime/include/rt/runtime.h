@@ -70,11 +70,11 @@ class Assets {
 
  private:
   struct CachedPicture {
-    std::shared_ptr<BitmapData> picture;
+    std::shared_ptr<BitmapData> picture;  // null once given back
     size_t bytes = 0;
     // Asks of the cache so far when it was last asked for or seen held: no clock plays a part.
     uint64_t lastUsed = 0;
-    bool recurring = false;  // asked for again after everyone let it go
+    bool recurring = false;  // asked for again after everyone let it go, or after given back
   };
   // Of two pictures nobody holds, is `a` kept longer than `b`?
   static bool keptLonger(const CachedPicture& a, const CachedPicture& b);
