@@ -86,7 +86,7 @@ void G::load() {
   const rt::TextList* list = savedGame->findTexts("collection");
   collection.clear();
   if (!list) return;
-  collection.assign(list->begin(), list->end());
+  collection = *list;
   // The scripting language's truth: false, null, 0 and "" are false; every other number and
   // text, every object and every list (an empty one too) is true.
   auto tut = data.find("tutPlayed");
@@ -104,16 +104,14 @@ void G::load() {
 }
 
 void G::addToCollection(const std::string& key) {
-  for (const auto& k : collection)
+  for (std::string_view k : collection)
     if (k == key) return;
   collection.push_back(key);
 }
 
 void G::save() {
   if (!savedGame) return;
-  rt::TextList& list = savedGame->texts("collection");
-  list.clear();
-  for (const auto& key : collection) list.push_back(key);
+  savedGame->texts("collection") = collection;
   savedGame->data()["tutPlayed"] = tutorialPlayed;
   savedGame->flush(0);
 }

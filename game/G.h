@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "rt/storage.h"
+
 namespace rt {
 class BitmapData;
 class SharedObject;
@@ -57,7 +59,8 @@ class G {
   static inline int32_t streak = 0;
   static inline bool firstFeedback = true;
   static inline std::shared_ptr<ui::COLLECTION> collectionUI;
-  static inline std::vector<std::string> collection;
+  // The dishes served, each once, in the order first served; millions fit (a save may hold them).
+  static inline rt::TextList collection;
   static inline std::shared_ptr<rt::SharedObject> savedGame;
   static inline std::shared_ptr<rt::BitmapData> screenGrab;
   static inline std::vector<int32_t> bossAppearance;

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       expected = it->get<std::vector<std::string>>();
       tutorial = fileSaysTutorial;
     }
-    FUZZ_CHECK(G::collection == expected);
+    FUZZ_CHECK(G::collection == rt::TextList(expected.begin(), expected.end()));
     FUZZ_CHECK(G::tutorialPlayed == tutorial);
   } else {
     const fs::path aside = keptAside();
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(G::savedGame->data().empty() && G::collection.empty());
   }
 
-  const std::vector<std::string> collection = G::collection;
+  const rt::TextList collection = G::collection;
   const bool tutorialPlayed = G::tutorialPlayed;
   G::save();
   FUZZ_CHECK(fs::exists(file));

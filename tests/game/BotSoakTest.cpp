@@ -43,7 +43,7 @@ class Invariants {
     const uint32_t live = particles ? particles->visibleParticles().length() : 0;
     ASSERT_LE(live, 25u);
 
-    std::set<std::string> seen(G::collection.begin(), G::collection.end());
+    std::set<std::string_view> seen(G::collection.begin(), G::collection.end());
     ASSERT_EQ(seen.size(), G::collection.size()) << "a dish entered the collection twice";
 
     auto* ledger = G::pLog();

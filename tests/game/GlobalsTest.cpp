@@ -104,7 +104,7 @@ TEST(Globals, ResetStartsANewGameAndKeepsTheRest) {
   EXPECT_TRUE(G::criticsChosen.empty());
   // A new game begins with the streak the last one ended on.
   EXPECT_EQ(G::streak, -3);
-  EXPECT_EQ(G::collection, (Strings{"BURGER", "SOCK"}));
+  EXPECT_EQ(G::collection, (rt::TextList{"BURGER", "SOCK"}));
   EXPECT_TRUE(G::tutorialPlayed);
   EXPECT_FALSE(G::needTutorial);
   EXPECT_FALSE(G::canPause);
@@ -158,7 +158,7 @@ TEST(Globals, LoadTable) {
     G::load();
 
     ASSERT_NE(G::savedGame, nullptr);
-    EXPECT_EQ(G::collection, r.collection);
+    EXPECT_EQ(G::collection, rt::TextList(r.collection.begin(), r.collection.end()));
     if (r.tutorial) {
       EXPECT_EQ(G::tutorialPlayed, *r.tutorial);
     }
@@ -189,7 +189,7 @@ TEST(Globals, SaveWritesTheCollectionAndTutorialFlagAndRoundTrips) {
   G::addToCollection("B");
   G::addToCollection("A");
   G::addToCollection("B");
-  EXPECT_EQ(G::collection, (Strings{"B", "A"}));
+  EXPECT_EQ(G::collection, (rt::TextList{"B", "A"}));
   // Nothing reaches the disk before a save.
   EXPECT_FALSE(std::filesystem::exists(world.saveFile()));
   G::tutorialPlayed = true;
@@ -206,7 +206,7 @@ TEST(Globals, SaveWritesTheCollectionAndTutorialFlagAndRoundTrips) {
   rt::SharedObject::setRoot(world.dir() / "saves");
   G::clearAll();
   G::load();
-  EXPECT_EQ(G::collection, (Strings{"B", "A"}));
+  EXPECT_EQ(G::collection, (rt::TextList{"B", "A"}));
   EXPECT_TRUE(G::tutorialPlayed);
 }
 

@@ -98,7 +98,7 @@ TEST_F(StartupTest, StartUpLeavesTheTitleOverTheLoadedSave) {
   start();
 
   // The saved state is loaded, and every service exists.
-  EXPECT_EQ(G::collection, (Strings{"SOCK", "BURGER"}));
+  EXPECT_EQ(G::collection, (rt::TextList{"SOCK", "BURGER"}));
   EXPECT_TRUE(G::tutorialPlayed);
   EXPECT_NE(audio::Audio::_getInstance(), nullptr);
   EXPECT_NE(utils::KeyInput::_getInstance(), nullptr);

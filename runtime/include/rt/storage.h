@@ -36,6 +36,10 @@ class TextList {
   TextList(std::initializer_list<std::string_view> texts) {
     for (std::string_view t : texts) push_back(t);
   }
+  template <class It>
+  TextList(It first, It last) {
+    for (; first != last; ++first) push_back(*first);
+  }
 
   size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
