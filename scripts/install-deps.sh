@@ -11,6 +11,8 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-14-dev
+  # The desktop program's tests: an X server of their own, the mouse through XTest, a fast clock.
+  xvfb libx11-6 libxtst6 libfaketime
 )
 
 missing=()

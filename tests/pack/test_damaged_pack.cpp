@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,9 @@
 #include "DamagedFiles.h"
 
 #include "TempDir.h"
+
+// Last: it brings in Xlib.
+#include "DesktopGame.h"
 
 namespace {
 
@@ -50,6 +54,13 @@ class DamagedPack : public ::testing::Test {
   void replace(const std::string& file, const std::string& bytes) {
     fs::remove(pack / file);
     std::ofstream(pack / file, std::ios::binary) << bytes;
+  }
+  // The shipped files back in place.
+  void restore(const std::vector<std::string>& files) {
+    for (const auto& f : files) {
+      fs::remove(pack / f);
+      fs::create_symlink(kPack / f, pack / f);
+    }
   }
 
   Outcome run(const std::string& command) {
@@ -216,56 +227,92 @@ TEST_F(DamagedPack, WhatStandsInAFilesPlaceIsNamed) {
 // Damage behind valid checksums passes the start-up check (finding it would mean decoding every
 // picture, many times the cost of the check); a picture first needed in a round stops the game
 // there, with the check's line, instead of a round that freezes with errors only in the log.
-// Played by the headless tool: a returning player starts a round and punches now and then.
-TEST_F(DamagedPack, APictureFirstNeededInARoundStopsTheGameWithTheChecksLine) {
-  const struct {
-    std::vector<std::string> files;  // all damaged; the round needs one of them first
-    const char* named;               // the start of the file the line names
-  } cases[] = {
+// Each case damages some pictures; the round needs one of them first.
+struct InRoundCase {
+  std::vector<std::string> files;
+  const char* named;  // the start of the file the line names
+};
+
+std::vector<InRoundCase> inRoundCases() {
+  std::vector<InRoundCase> cases = {
       {{"clips/punch_button.png"}, "clips/punch_button.png"},
       {{"clips/grill.png"}, "clips/grill.png"},
       {{"pictures/COINS.png"}, "pictures/COINS.png"},
       {{}, "pictures/"},  // every dish picture: the first dish a patron orders
   };
-  const std::string saved = R"({"collection":["PUDDING"],"tutPlayed":true})";
+  for (const auto& e : fs::directory_iterator(kPack / "pictures")) {
+    const std::string name = e.path().filename().string();
+    if (name != "COINS.png" && name != "SMOKE.png" && !name.starts_with("BITS_"))
+      cases.back().files.push_back("pictures/" + name);
+  }
+  return cases;
+}
+
+const char* const kReturningPlayer = R"({"collection":["PUDDING"],"tutPlayed":true})";
+const char* const kUndecodable = ": damaged: its image data cannot be decoded\n";
+
+// Played by the headless tool: a returning player starts a round and punches now and then.
+TEST_F(DamagedPack, APictureFirstNeededInARoundStopsTheGameWithTheChecksLine) {
   std::string presses;
   for (int f = 100; f < 1480; f += 20)
     presses += " --press " + std::to_string(f) + ":630,240 --release " + std::to_string(f + 10) +
                ":630,240";
-  for (const auto& c : cases) {
+  for (const auto& c : inRoundCases()) {
     SCOPED_TRACE(c.named);
-    std::vector<std::string> files = c.files;
-    if (files.empty())
-      for (const auto& e : fs::directory_iterator(kPack / "pictures")) {
-        const std::string name = e.path().filename().string();
-        if (name != "COINS.png" && name != "SMOKE.png" && !name.starts_with("BITS_"))
-          files.push_back("pictures/" + name);
-      }
-    for (const auto& f : files) replace(f, testsupport::garbledPng(slurp(kPack / f)));
-    std::ofstream(dir / "save" / "QM_SAVE.json") << saved;
+    for (const auto& f : c.files) replace(f, testsupport::garbledPng(slurp(kPack / f)));
+    std::ofstream(dir / "save" / "QM_SAVE.json") << kReturningPlayer;
 
     const fs::path log = dir / "log";
     Outcome r =
         run(QM_HEADLESS " --frames 1500 --click 5:234,536" + presses + " --assets " +
             pack.string() + " --save-dir " + (dir / "save").string() + " --log " + log.string());
     const std::string line = "art pack " + pack.string() + ": " + c.named;
-    const std::string fault = ": damaged: its image data cannot be decoded\n";
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("qm-headless: " + line, 0), 0u) << r.err;
-    EXPECT_TRUE(r.err.ends_with(fault)) << r.err;
+    EXPECT_TRUE(r.err.ends_with(kUndecodable)) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     // The same line ends the log, and nothing was caught and logged on the way.
     const std::string logged = slurp(log);
     EXPECT_NE(logged.find("\n" + line), std::string::npos) << logged;
-    EXPECT_TRUE(logged.ends_with(fault)) << logged;
+    EXPECT_TRUE(logged.ends_with(kUndecodable)) << logged;
     EXPECT_EQ(logged.find("Error in"), std::string::npos) << logged;
     // The round never ended, so nothing was saved over the collection.
-    EXPECT_EQ(slurp(dir / "save" / "QM_SAVE.json"), saved);
+    EXPECT_EQ(slurp(dir / "save" / "QM_SAVE.json"), kReturningPlayer);
 
-    for (const auto& f : files) {
-      fs::remove(pack / f);
-      fs::create_symlink(kPack / f, pack / f);
+    restore(c.files);
+  }
+}
+
+// The same with the desktop program in a window, played with the mouse: START on the title, then
+// PUNCH! held and let go again and again until the program ends.
+TEST_F(DamagedPack, DesktopProgramStopsInARoundWithTheChecksLine) {
+  testsupport::XDesktop desk(200, 190, (dir / "xvfb.log").string());
+  for (const auto& c : inRoundCases()) {
+    SCOPED_TRACE(c.named);
+    for (const auto& f : c.files) replace(f, testsupport::garbledPng(slurp(kPack / f)));
+    std::ofstream(dir / "save" / "QM_SAVE.json") << kReturningPlayer;
+
+    const fs::path err = dir / "err";
+    testsupport::DesktopGame game(
+        desk, dir / "home",
+        "--seed 1 --assets " + pack.string() + " --save-dir " + (dir / "save").string(), err);
+    // A fault met by the START click ends the program there; one the title stalls on fails here.
+    const bool started = game.startRound();
+    EXPECT_TRUE(started) << "the title stayed";
+    if (started) {
+      EXPECT_EQ(game.punchUntilEnd(std::chrono::seconds(90)), 1);
     }
+    // The fault is said once, on the last line, after what the window echoes from its log.
+    const std::string said = slurp(err);
+    const size_t end = said.rfind('\n', said.size() - 2);
+    const std::string last = said.substr(end == std::string::npos ? 0 : end + 1);
+    EXPECT_EQ(last.rfind("quelmarrow: art pack " + pack.string() + ": " + c.named, 0), 0u) << said;
+    EXPECT_TRUE(last.ends_with(kUndecodable)) << said;
+    EXPECT_EQ(said.find("art pack"), said.rfind("art pack")) << said;
+    EXPECT_EQ(said.find("Error in"), std::string::npos) << said;
+    EXPECT_EQ(slurp(dir / "save" / "QM_SAVE.json"), kReturningPlayer);
+
+    restore(c.files);
   }
 }
 

@@ -3,14 +3,13 @@
 // the second saved may be lost.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +17,9 @@
 #include <nlohmann/json.hpp>
 
 #include "TempDir.h"
+
+// Last: it brings in Xlib.
+#include "DesktopGame.h"
 
 namespace {
 
@@ -40,23 +42,6 @@ bool includes(const Names& all, const Names& part) {
   return std::includes(all.begin(), all.end(), part.begin(), part.end());
 }
 
-// Starts a shell command in a process of its own; answers its id.
-pid_t spawn(const std::string& command) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  return pid;
-}
-
-int finish(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The headless tool plays a round by itself once the title's start button is pressed: dishes
 // come down the chute (each one joins the collection) until the round closes and saves.
 std::string playRound(const fs::path& saves, int seed, const std::string& extra = "") {
@@ -64,39 +49,36 @@ std::string playRound(const fs::path& saves, int seed, const std::string& extra 
          std::to_string(seed) + " --save-dir " + saves.string() + " " + extra + " >/dev/null 2>&1";
 }
 
-TEST(TwoCopies, TheLaterSaveKeepsWhatTheOtherSavedMeanwhile) {
-  testsupport::TempDir dir("qm-two-copies");
-  const fs::path saves = dir.path() / "saves", file = saves / "QM_SAVE.json";
-  fs::create_directories(saves);
+// A returning player's save of 15 dishes.
+nlohmann::json writeStartingSave(const fs::path& file) {
+  fs::create_directories(file.parent_path());
   nlohmann::json start = {{"collection", nlohmann::json::array()}, {"tutPlayed", true}};
   for (int i = 0; i < 15; ++i) start["collection"].push_back("OLD_" + std::to_string(i));
   std::ofstream(file) << start.dump();
+  return start;
+}
+
+TEST(TwoCopies, TheLaterSaveKeepsWhatTheOtherSavedMeanwhile) {
+  testsupport::TempDir dir("qm-two-copies");
+  const fs::path saves = dir.path() / "saves", file = saves / "QM_SAVE.json";
+  const nlohmann::json start = writeStartingSave(file);
 
   // A has read the save once it shows its tenth frame; it is held there while B plays.
   const fs::path shown = dir.path() / "a-started.png";
-  const pid_t a = spawn(playRound(saves, 1, "--snap 10:" + shown.string()));
-  // A copy held still is not left behind when a check fails.
-  struct Reap {
-    pid_t pid;
-    bool done = false;
-    ~Reap() {
-      if (!done) ::kill(pid, SIGKILL), ::kill(pid, SIGCONT), finish(pid);
-    }
-  } reap{a};
+  testsupport::Process a(playRound(saves, 1, "--snap 10:" + shown.string()));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!fs::exists(shown) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_EQ(::kill(a, SIGSTOP), 0);
+  ASSERT_TRUE(a.signal(SIGSTOP));
   ASSERT_TRUE(fs::exists(shown));
 
-  ASSERT_EQ(finish(spawn(playRound(saves, 2))), 0);
+  ASSERT_EQ(testsupport::Process(playRound(saves, 2)).wait(), 0);
   const Names afterB = namesIn(readSave(file));
   ASSERT_GT(afterB.size(), 15u);
   ASSERT_TRUE(includes(afterB, namesIn(start)));
 
-  ASSERT_EQ(::kill(a, SIGCONT), 0);
-  reap.done = true;
-  EXPECT_EQ(finish(a), 0);
+  ASSERT_TRUE(a.signal(SIGCONT));
+  EXPECT_EQ(a.wait(), 0);
   const nlohmann::json last = readSave(file);
   ASSERT_TRUE(last.is_object());
   EXPECT_TRUE(includes(namesIn(last), afterB))
@@ -104,6 +86,57 @@ TEST(TwoCopies, TheLaterSaveKeepsWhatTheOtherSavedMeanwhile) {
   EXPECT_EQ(last["tutPlayed"], true);
   EXPECT_TRUE(fs::is_empty(saves) ||
               std::distance(fs::directory_iterator(saves), fs::directory_iterator()) == 1);
+}
+
+// A save replaces the file (written aside, then renamed over it): a new file is a new save.
+ino_t fileId(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool waitForSave(const fs::path& file, ino_t before, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (fileId(file) == before && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return fileId(file) != before;
+}
+
+// The same with the desktop program, twice, in windows on one X server, played with the mouse:
+// A shows its title (it has read the save) while B plays a round to its end and saves; then A
+// plays its round and saves. Each is closed as a desktop closes a program, and exits 0.
+TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
+  testsupport::TempDir dir("qm-two-desktops");
+  const fs::path saves = dir.path() / "saves", file = saves / "QM_SAVE.json";
+  const nlohmann::json start = writeStartingSave(file);
+  testsupport::XDesktop desk(200, 190, (dir.path() / "xvfb.log").string());
+  const std::string options = "--seed 1 --save-dir " + saves.string();
+
+  testsupport::DesktopGame a(desk, dir.path() / "home-a", options, dir.path() / "a.err");
+  ASSERT_TRUE(a.waitForTitle());
+  {
+    testsupport::DesktopGame b(desk, dir.path() / "home-b", options, dir.path() / "b.err");
+    ASSERT_TRUE(b.startRound());
+    ASSERT_TRUE(waitForSave(file, fileId(file), std::chrono::seconds(120)));
+    ASSERT_TRUE(b.process().signal(SIGTERM));
+    EXPECT_EQ(b.process().wait(), 0);
+  }
+  const Names afterB = namesIn(readSave(file));
+  ASSERT_GT(afterB.size(), 15u);
+  ASSERT_TRUE(includes(afterB, namesIn(start)));
+
+  const ino_t savedByB = fileId(file);
+  ASSERT_TRUE(a.startRound());
+  ASSERT_TRUE(waitForSave(file, savedByB, std::chrono::seconds(120)));
+  ASSERT_TRUE(a.process().signal(SIGTERM));
+  EXPECT_EQ(a.process().wait(), 0);
+  const nlohmann::json last = readSave(file);
+  ASSERT_TRUE(last.is_object());
+  Names lost;
+  std::set_difference(afterB.begin(), afterB.end(), namesIn(last).begin(), namesIn(last).end(),
+                      std::inserter(lost, lost.end()));
+  EXPECT_TRUE(lost.empty()) << lost.size() << " of the " << afterB.size()
+                            << " names B saved are gone after A saved";
+  EXPECT_EQ(last["tutPlayed"], true);
 }
 
 }  // namespace
