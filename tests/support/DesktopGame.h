@@ -55,7 +55,9 @@ class DesktopGame {
 
   // The window, once it shows; nothing if the program ends or it never shows.
   std::optional<Window> window() {
-    if (!window_) window_ = desk_.windowOf(process_->pid(), std::chrono::seconds(30));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!window_ && !process_->poll() && std::chrono::steady_clock::now() < until)
+      window_ = desk_.windowOf(process_->pid(), std::chrono::milliseconds(100));
     return window_;
   }
 

@@ -64,7 +64,6 @@ class XDesktop {
                                log);
     }
     display_ = ":" + number;
-    connect();
   }
   ~XDesktop() {
     if (x_.dpy) x_.closeDisplay(x_.dpy);
@@ -77,6 +76,7 @@ class XDesktop {
 
   // The mapped top-level window of the process `pid`, waited for up to `limit`.
   std::optional<Window> windowOf(pid_t pid, std::chrono::milliseconds limit) {
+    connect();
     const auto until = std::chrono::steady_clock::now() + limit;
     do {
       if (auto w = findWindow(pid)) return w;
@@ -139,7 +139,10 @@ class XDesktop {
     return reinterpret_cast<F>(s);
   }
 
+  // Connected when first needed: a test that only wants the server keeps Xlib's own handling of
+  // errors.
   void connect() {
+    if (x_.dpy) return;
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
     void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
     if (!xlib || !xtst)
@@ -192,6 +195,7 @@ class XDesktop {
   }
 
   std::optional<At> toWindow(Window w, double x, double y) {
+    connect();
     XWindowAttributes a;
     if (!x_.getAttributes(x_.dpy, w, &a) || a.map_state != IsViewable) return std::nullopt;
     const int wx = static_cast<int>(x * a.width / kStageW);
