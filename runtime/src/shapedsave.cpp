@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -78,11 +79,19 @@ int utf8Length(const unsigned char* p, const unsigned char* end) {
   return n;
 }
 
+// A NUL byte ends the text, as it ends input for the general parser where a token begins: a
+// file whose tail a crash left zero-filled still reads. No token may hold one, so a NUL inside
+// a value is refused either way.
+const unsigned char* untilNul(const unsigned char* p, size_t n) {
+  const void* nul = std::memchr(p, 0, n);
+  return nul ? static_cast<const unsigned char*>(nul) : p + n;
+}
+
 class Reader {
  public:
   Reader(std::string_view text, const SharedObject::Shape& shape)
       : p_(reinterpret_cast<const unsigned char*>(text.data())),
-        end_(p_ + text.size()),
+        end_(untilNul(p_, text.size())),
         shape_(shape) {}
 
   Read run() {

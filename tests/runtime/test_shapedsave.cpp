@@ -393,6 +393,14 @@ TEST(ShapedSaveReader, ReadsLikeTheParserOnTheFuzzCorpusAndItsBudgets) {
     for (int i = 1; i < n; ++i) doc += i % 2 ? "1," : "{\"k\":2},";
     expectSame(doc + "null]}");
   }
+  // NUL bytes: after the document (a tail a crash left zero-filled), where a token begins and
+  // inside one.
+  using namespace std::string_literals;
+  for (const std::string& doc :
+       {R"({"list":["A"]})"s + '\0', R"({"list":["A"]} )"s + "\0\0\n"s,
+        R"({"list":["A"])"s + '\0' + "}", R"({"list":["A)"s + '\0' + "\"]}",
+        R"({"on":tr)"s + '\0' + "ue}", "\0"s})
+    expectSame(doc);
   // Exactly as deep as allowed, and one deeper, in a kept field and in a flag.
   for (int depth : {62, 63, 64}) {
     expectSame(R"({"x":)" + std::string(depth, '[') + std::string(depth, ']') + "}");
