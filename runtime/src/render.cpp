@@ -76,7 +76,9 @@ struct Compositor::Impl {
 
   // The root of the current render: masks are placed relative to it.
   const DisplayObject* root = nullptr;
-  // Layers being composited around the current object (their surfaces have their own origin).
+  // How many layers (or masks' covers) the walk is inside: each is painted on a surface of its
+  // own, so there a rectangular mask is not taken for a clip of the target, a clip does not make
+  // the target's repaint inexact, and a leaf's clear pixels may show under the layer's tint.
   int groupDepth = 0;
   Matrix rootView;
 
