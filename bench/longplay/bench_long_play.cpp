@@ -53,15 +53,37 @@ double peakMegabytes() {
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void LongPlayMemory(benchmark::State& state) {
-  for (auto _ : state) {
+// The program started afresh on the headless host, the random player at it and a window frame
+// to compose into, as both runs play.
+struct Session {
+  rt::HeadlessHost host{freshStart()};
+  RandomPlayer player{booted(host), 7919u};
+  cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
+
+  Session() = default;
+  Session(const Session&) = delete;
+  ~Session() {
+    cairo_surface_destroy(window);
+    program::shutdown();
+  }
+
+ private:
+  static rt::HeadlessHost::Options freshStart() {
     program::shutdown();
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
-    rt::HeadlessHost host(options);
+    return options;
+  }
+  static rt::HeadlessHost& booted(rt::HeadlessHost& host) {
     host.boot(&program::makeDocument);
-    RandomPlayer player(host, 7919u);
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
+    return host;
+  }
+};
+
+void LongPlayMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session;
+    auto& [host, player, window] = session;
     const int frames = framesToPlay();
     double warm = 0;
     int roundFrames = 0;
@@ -82,21 +104,14 @@ void LongPlayMemory(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["compositor_cache_MB"] =
         host.runtime().compositor().cachedBytes() / (1024.0 * 1024.0);
-    cairo_surface_destroy(window);
-    program::shutdown();
   }
 }
 BENCHMARK(LongPlayMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 void LongPlayRepaint(benchmark::State& state) {
   for (auto _ : state) {
-    program::shutdown();
-    rt::HeadlessHost::Options options;
-    options.assetsRoot = QM_ART_PACK_DIR;
-    rt::HeadlessHost host(options);
-    host.boot(&program::makeDocument);
-    RandomPlayer player(host, 7919u);
-    cairo_surface_t* window = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 700, 600);
+    Session session;
+    auto& [host, player, window] = session;
     RepaintedArea area(700, 600);
     std::vector<uint32_t> before;
     const int frames = repaintFrames();
@@ -121,8 +136,6 @@ void LongPlayRepaint(benchmark::State& state) {
     state.counters["repainted_pct"] = 100 * repainted / n;
     state.counters["changed_pct"] = 100 * changed / n;
     state.counters["frames_over_90pct"] = mostlyRepainted;
-    cairo_surface_destroy(window);
-    program::shutdown();
   }
 }
 BENCHMARK(LongPlayRepaint)->Unit(benchmark::kSecond)->Iterations(1);

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "SurfacePixels.h"
 #include "rt/display.h"
 #include "rt/render.h"
 #include "rt/timeline.h"
@@ -109,13 +109,7 @@ struct Scene {
 };
 
 std::vector<uint32_t> pixels(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < kH; ++y)
-    std::memcpy(&out[static_cast<size_t>(y) * kW], cairo_image_surface_get_data(s) + y * stride,
-                kW * 4);
-  return out;
+  return testsupport::surfacePixels(s);
 }
 
 struct Surface {

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "SurfacePixels.h"
 #include "rt/display.h"
 #include "rt/render.h"
 
@@ -387,15 +387,7 @@ struct Surface {
   Surface() = default;
   Surface(const Surface&) = delete;
   ~Surface() { cairo_surface_destroy(s); }
-  std::vector<uint32_t> pixels() const {
-    cairo_surface_flush(s);
-    std::vector<uint32_t> out(static_cast<size_t>(kW) * kH);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < kH; ++y)
-      std::memcpy(&out[static_cast<size_t>(y) * kW], cairo_image_surface_get_data(s) + y * stride,
-                  kW * 4);
-    return out;
-  }
+  std::vector<uint32_t> pixels() const { return testsupport::surfacePixels(s); }
 };
 
 std::vector<uint32_t> plain(const Stage& stage) {
