@@ -5,10 +5,14 @@
 #include "Config.h"
 #include "G.h"
 #include "Game.h"
+#include "data/ImageAssets.h"
+#include "dataAccessors/daDish.h"
+#include "dataAccessors/daDishes.h"
 #include "rendering/Screen.h"
 #include "rt/numbers.h"
 #include "rt/timeline.h"
 #include "ui/DINER.h"
+#include "utils/ImageRepository.h"
 #include "workers/performanceLog.h"
 
 namespace states {
@@ -30,6 +34,7 @@ void showBanner(const std::string& text) {
 // still answers the previous state (or none), and the in-round display is already on screen.
 QuelmarrowState::QuelmarrowState() {
   init();
+  listPictures();
   player = std::make_shared<entities::Player>();
   diner = std::make_shared<entities::Diner>();
   conveyor = std::make_shared<entities::Conveyor>();
@@ -53,12 +58,48 @@ void QuelmarrowState::init() {
   screen->addLayer("FX", 0, 0, true);
 }
 
+// Every picture the round can show for its orders: the dishes it can serve, the bits they
+// throw, the smoke and the coins.
+void QuelmarrowState::listPictures() {
+  _unprepared = {&data::ImageAssets::SMOKE, &data::ImageAssets::COINS};
+  std::string key;
+  auto bits = [&](std::string_view name) {
+    key.assign("BITS_").append(name);
+    _unprepared.push_back(data::ImageAssets::get(key));
+  };
+  for (int32_t id : dataAccessors::daDishes::allowableDishes()) {
+    auto dish = dataAccessors::daDishes::getDishById(id);
+    if (!dish) continue;
+    _unprepared.push_back(data::ImageAssets::get(dish->nameC()));
+    for (const auto& bit : dish->particles()) {
+      if (bit.empty()) continue;
+      // The vegetables come in two looks.
+      if (bit == "VEGGIES") {
+        bits("VEGGIES1");
+        bits("VEGGIES2");
+      } else {
+        bits(bit);
+      }
+    }
+  }
+}
+
+// Decodes the next listed picture into the round's image cache, one a frame: decoding each when
+// an order is placed or a dish is eaten would stall a busy frame later on, and decoding them all
+// at once (up to a hundred dishes) would stall the round's first frame.
+void QuelmarrowState::preparePicture() {
+  if (_prepared >= _unprepared.size()) return;
+  if (auto* repo = G::imgRepo()) repo->reload(_unprepared[_prepared]);
+  ++_prepared;
+}
+
 void QuelmarrowState::endRound() {
   if (auto* g = G::game()) g->nextRound = true;
 }
 
 void QuelmarrowState::update() {
   GameState::update();
+  preparePicture();
   player->update();
   diner->update();
   conveyor->update();

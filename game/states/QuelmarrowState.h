@@ -4,11 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "entities/Conveyor.h"
 #include "entities/Diner.h"
 #include "entities/Player.h"
 #include "states/GameState.h"
+
+namespace data {
+class ImageAssetClass;
+}
 
 namespace states {
 
@@ -31,6 +36,12 @@ class QuelmarrowState : public GameState {
   // would leave the round waiting for a visitor nobody sends.
   enum class Visitor { None, Critic, Inspector };
   Visitor _announced = Visitor::None;
+  // Pictures the round can show for its orders, decoded one a frame from its start (see
+  // preparePicture in the source).
+  std::vector<const data::ImageAssetClass*> _unprepared;
+  size_t _prepared = 0;
+  void listPictures();
+  void preparePicture();
 };
 
 }  // namespace states
