@@ -20,6 +20,10 @@ Conveyor::Conveyor() {
   // least every frame so the round goes on.
   _interval = std::max(1, rt::toInt32(Math2::translate(r, 1, 20, 60, 30)));
   G::speedMod = Math2::translate(r, 1, 10, 0.66, 1);
+  // Room for a busy belt from the start, so the lists do not grow in the middle of the round.
+  _dishes.reserve(32);
+  _dishesQ.reserve(16);
+  _spareDishes.reserve(kSpareDishes);
 }
 
 Conveyor::~Conveyor() = default;
@@ -47,6 +51,7 @@ void Conveyor::update() {
       // The list may have moved under the update; drop this dish wherever it now sits.
       auto it = std::find(_dishes.begin(), _dishes.end(), dish);
       if (it != _dishes.end()) _dishes.erase(it);
+      keepSpare(dish);
     } else {
       ++i;
     }
@@ -54,16 +59,33 @@ void Conveyor::update() {
 }
 
 void Conveyor::addDish(int32_t orderId, std::shared_ptr<Patron> orderer, double tip, bool) {
+  if (orderId != Dish::MONEY_ID) {
+    for (auto& spare : _spareDishes) {
+      if (spare.use_count() != 1) continue;
+      std::swap(spare, _spareDishes.back());
+      auto dish = std::move(_spareDishes.back());
+      _spareDishes.pop_back();
+      dish->reuse(orderId, std::move(orderer));
+      _dishesQ.push_back(std::move(dish));
+      return;
+    }
+  }
   _dishesQ.push_back(std::make_shared<Dish>(orderId, std::move(orderer), tip));
+}
+
+void Conveyor::keepSpare(const std::shared_ptr<Dish>& dish) {
+  if (dish->reusable() && _spareDishes.size() < kSpareDishes) _spareDishes.push_back(dish);
 }
 
 void Conveyor::clearDishes() {
   if (auto* a = G::audio()) a->playFX("spring", 1);
   for (size_t i = 0; i < _dishes.size();) {
-    if (_dishes[i]->remove())
+    if (_dishes[i]->remove()) {
+      keepSpare(_dishes[i]);
       _dishes.erase(_dishes.begin() + static_cast<std::ptrdiff_t>(i));
-    else
+    } else {
       ++i;
+    }
   }
   _dishesQ.clear();
 }

@@ -39,8 +39,52 @@ std::shared_ptr<rt::MovieClip> displayClip() {
 
 }  // namespace
 
-Dish::Dish(int32_t id, std::shared_ptr<Patron> orderer, double tipValue)
-    : _orderer(orderer), _orderID(id) {
+Dish::Dish(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
+  fill(id, std::move(orderer), tipValue);
+}
+
+void Dish::reuse(int32_t id, std::shared_ptr<Patron> orderer) {
+  // Everything the last order changed, back to how a new dish starts.
+  kill = false;
+  c = 0;
+  state.clear();
+  pos = rt::Point();
+  rect = rt::Rectangle(0, 0, 150, 150);
+  _stateCompletion = 0;
+  _speedMod = 1;
+  _speed = 0;
+  _scale = 0;
+  _feedbacks.clear();
+  _dishData.reset();
+  _moneyID.clear();
+  _tipValue = 0;
+  _redTrans = false;
+  _velocity = rt::Point();
+  _floor = 0;
+  _smokeC = 0;
+  _multiPunch = false;
+  _punched = false;
+  _punchedTotal = 0;
+  _ct = rt::ColorTransform{1, 1, 1, 1, 100, 0, 0, 0};
+  _actualDoneness = 0;
+  gfx = std::move(_keptGfx);
+  gfx->setX(0);
+  gfx->setY(0);
+  gfx->setScaleX(1);
+  gfx->setScaleY(1);
+  gfx->setColorTransform(rt::ColorTransform());
+  // Where the clip places the shadow; the flight moved and shrank it.
+  auto shadow = gfx->child<rt::DisplayObject>("shadow");
+  shadow->setX(-69);
+  shadow->setY(-24);
+  shadow->setScaleX(1);
+  shadow->setScaleY(1);
+  fill(id, std::move(orderer), 0);
+}
+
+void Dish::fill(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
+  _orderer = orderer;
+  _orderID = id;
   if (id == MONEY_ID) {
     gfx = rt::createClip("_Money");
     if (tipValue != 0) {
@@ -54,20 +98,28 @@ Dish::Dish(int32_t id, std::shared_ptr<Patron> orderer, double tipValue)
     }
     gfx->gotoAndStop(_moneyID);
   } else {
-    gfx = rt::createClip("_Dish");
+    if (!gfx) gfx = rt::createClip("_Dish");  // a reused dish has its clip
     _multiPunch = true;
   }
   _dishData = dataAccessors::daDishes::getDishById(id);
   if (_moneyID.empty() && _dishData) {
     // The picture is prepared when the order is placed, not when the dish is released.
     rendering::SimpleGraphic picture(data::ImageAssets::get(_dishData->nameC()));
-    _foodBMP = std::make_shared<rt::Bitmap>(picture.pixels, rt::PixelSnapping::Auto, false);
-    _foodBMP->smoothing = true;
-    _foodBMP->setX(_foodBMP->x() - 75);
-    _foodBMP->setY(_foodBMP->y() - 100);
+    if (_foodBMP) {
+      _foodBMP->setBitmapData(picture.pixels);
+    } else {
+      _foodBMP = std::make_shared<rt::Bitmap>(picture.pixels, rt::PixelSnapping::Auto, false);
+      _foodBMP->smoothing = true;
+      _foodBMP->setX(_foodBMP->x() - 75);
+      _foodBMP->setY(_foodBMP->y() - 100);
+      gfx->child<rt::MovieClip>("food")->addChild(_foodBMP);
+    }
     _foodBMP->setScrollRect(rect);
-    gfx->child<rt::MovieClip>("food")->addChild(_foodBMP);
     gfx->child<rt::MovieClip>("biteMask")->gotoAndStop(1);
+  } else if (_foodBMP) {
+    // A reused dish whose new order has no picture shows none.
+    gfx->child<rt::MovieClip>("food")->removeChild(_foodBMP.get());
+    _foodBMP = nullptr;
   }
   _speedMod = G::speedMod;
 }
@@ -389,6 +441,8 @@ void Dish::destroy() {
   // Off the belt, or off the display where it was being eaten.
   if (gfx && gfx->parent()) gfx->parent()->removeChild(gfx.get());
   _orderer.reset();
+  // A food dish's clip is kept for its reuse; a money item's looks differ too much to reset.
+  if (_moneyID.empty() && gfx) _keptGfx = std::move(gfx);
   gfx = nullptr;
   _feedbacks.clear();
 }

@@ -34,6 +34,12 @@ class Dish : public Entity {
   explicit Dish(int32_t id, std::shared_ptr<Patron> orderer = nullptr, double tipValue = 0);
   ~Dish() override;
 
+  // A food dish that is done keeps its clip, so the conveyor can give it a later order instead
+  // of building a dish anew.
+  bool reusable() const { return !gfx && _keptGfx; }
+  // The next order, in a reusable dish: it starts as a dish made for it would.
+  void reuse(int32_t id, std::shared_ptr<Patron> orderer);
+
   void destroy() override;
   void update() override;
 
@@ -79,6 +85,8 @@ class Dish : public Entity {
   rt::Rectangle rect{0, 0, 150, 150};
 
  private:
+  // The order's own part of making a dish: its look, its picture and its data.
+  void fill(int32_t id, std::shared_ptr<Patron> orderer, double tipValue);
   void _impSuck();
   void _impFeedback();
   void deliver();
@@ -98,6 +106,7 @@ class Dish : public Entity {
   double _speed = 0;
   double _scale = 0;
   std::shared_ptr<rt::Bitmap> _foodBMP;
+  std::shared_ptr<rt::MovieClip> _keptGfx;  // a done food dish's clip, for reuse
   std::vector<std::shared_ptr<rt::MovieClip>> _feedbacks;
   std::shared_ptr<dataAccessors::daDish> _dishData;
   // Held weakly: the patron owns the dish it eats, and the round owns the patron.

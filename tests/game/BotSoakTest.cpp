@@ -64,9 +64,13 @@ class Invariants {
       ++rounds;
     }
     if (!round->conveyor) return;
+    ++checks_;
     for (const auto& dish : round->conveyor->dishes()) {
       auto& seenDish = dishes_[dish.get()];
-      if (seenDish.life.expired()) seenDish = {dish, false, ""};  // a new dish at a freed address
+      // A new dish at a freed address, or a done one the belt gave a new order.
+      if (seenDish.life.expired() || seenDish.lastCheck != checks_ - 1)
+        seenDish = {dish, false, "", 0};
+      seenDish.lastCheck = checks_;
       if (dish->state == "DELIVERED" && seenDish.lastState != "DELIVERED") {
         ASSERT_FALSE(seenDish.delivered) << "a dish was delivered twice";
         seenDish.delivered = true;
@@ -84,7 +88,9 @@ class Invariants {
     std::weak_ptr<entities::Dish> life;
     bool delivered = false;
     std::string lastState;
+    long lastCheck = 0;  // the last check that found it on the belt
   };
+  long checks_ = 0;
   states::QuelmarrowState* round_ = nullptr;
   double lastTotal_ = 0;
   std::map<const entities::Dish*, SeenDish> dishes_;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "RoundHost.h"
+#include "dataAccessors/daDishes.h"
+#include "entities/Conveyor.h"
 #include "entities/Dish.h"
 #include "entities/Imp.h"
 #include "entities/Patron.h"
@@ -145,6 +147,58 @@ TEST_F(DishTest, DishIsEatenInAHundredFrames) {
   belt->update();
   EXPECT_TRUE(belt->allClear());
   EXPECT_EQ(patron->currentDish, nullptr);
+}
+
+// The conveyor gives a later order to a dish that was punched, thrown, delivered and eaten: it
+// must start exactly as a dish made for that order, in its state and in its pixels.
+TEST_F(DishTest, AnEatenDishCarriesALaterOrderAsANewDishWould) {
+  auto patron = diner().patrons().front();
+  patron->add();
+  auto belt = std::make_shared<entities::Conveyor>();
+  belt->addDish(someDishId(), patron);
+  const entities::Dish* first = belt->dishesQ().front().get();
+  for (int f = 0; f < 1000 && first->state != "ACROSS"; ++f) belt->update();
+  belt->grillPunched(0);  // nothing under the punch yet: the dish is thrown raw or later
+  for (int f = 0; f < 2000 && !belt->allClear(); ++f) {
+    if (first->gfx && first->gfx->x() > 380 && first->gfx->x() < 420 && first->punchedTotal() == 0)
+      belt->grillPunched(70);
+    belt->update();
+  }
+  ASSERT_TRUE(belt->allClear());
+  ASSERT_GT(first->punchedTotal(), 0);
+  host->step(120);  // the remark's and the patron's timeouts let go of it
+
+  const int32_t next = dataAccessors::daDishes::dishesList().back()->id();
+  belt->addDish(next, patron);
+  const auto& reused = belt->dishesQ().front();
+  ASSERT_EQ(reused.get(), first) << "the eaten dish was not reused";
+  const entities::Dish fresh(next, patron);
+  EXPECT_EQ(reused->orderID(), next);
+  EXPECT_EQ(reused->orderer(), patron);
+  EXPECT_EQ(reused->state, fresh.state);
+  EXPECT_FALSE(reused->kill);
+  EXPECT_EQ(reused->actualDoneness(), 0);
+  EXPECT_EQ(reused->punchedTotal(), 0);
+  EXPECT_EQ(reused->smokeC(), 0);
+  EXPECT_FALSE(reused->redTrans());
+  EXPECT_DOUBLE_EQ(reused->tint().redOffset, fresh.tint().redOffset);
+  EXPECT_EQ(reused->rect, fresh.rect);
+  EXPECT_EQ(reused->foodBMP()->bitmapData(), fresh.foodBMP()->bitmapData());
+  EXPECT_EQ(reused->foodBMP()->scrollRect(), fresh.foodBMP()->scrollRect());
+  EXPECT_EQ(reused->gfx->parent(), nullptr);
+  EXPECT_EQ(reused->gfx->child<rt::MovieClip>("biteMask")->currentFrame(), 1);
+
+  // Both drawn through the same matrix, centred, at the belt's full size.
+  auto pixels = [](const rt::MovieClip& clip) {
+    auto out = std::make_shared<rt::BitmapData>(200, 200, true, 0);
+    rt::Matrix at(1, 0, 0, 1, 100, 120);
+    out->draw(clip, &at);
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) argb.push_back(out->getPixel32(x, y));
+    return argb;
+  };
+  EXPECT_EQ(pixels(*reused->gfx), pixels(*fresh.gfx));
 }
 
 TEST_F(DishTest, ImpRemarksOnAPunchedDishExceptInTheTutorial) {
