@@ -687,14 +687,45 @@ struct Compositor::Impl {
     // A leaf with a window has its unshifted matrix here: leafBox measures the window.
     // Inside a layer, the layer's tint may show what its leaves leave clear. Painting skips the
     // leaf by this box in a repaint of what changed.
-    const IRect box = leafBox(o, m, groupDepth == 0 && ct.isAlphaOnly()).intersect(ctx.clip);
+    bool tie = false;
+    const Matrix at = snappedMove(o, m, tie);
+    const IRect box = leafBox(o, at, groupDepth == 0 && ct.isAlphaOnly()).intersect(ctx.clip);
     if (box.empty()) return;
     keepCached(o, m);
-    uint64_t state = mix(mix(mix(mix(ctx.state, o.serial()), m), ct), content);
+    uint64_t state = mix(mix(mix(mix(mix(ctx.state, o.serial()), at), ct), content), uint64_t(tie));
     if (const auto& sr = o.scrollRect())
       for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
     leaves.push_back({ctx.key, state, box, ctx.exact});
     pushOp(Op::Leaf, o, m, ct, ctx, box);
+  }
+
+  // A picture that painting puts on whole pixels, and text drawn 1:1 (its raster is copied to
+  // whole pixels), paint alike for every move that rounds alike: the record holds the rounded
+  // move, so a shake settling below half a pixel repaints none of them. Painting rounds after a
+  // whole-pixel crop, a raster's whole-pixel trim or a layer's origin is added, and a half pixel
+  // then rounds either way: `tie` keeps such a move apart from its neighbours.
+  static Matrix snappedMove(const DisplayObject& o, const Matrix& m, bool& tie) {
+    if (!isTranslation(m)) return m;
+    double fx = 0, fy = 0;  // what painting adds before rounding, less whole pixels
+    if (const auto* b = as<Bitmap>(o)) {
+      if (b->pixelSnapping == PixelSnapping::Never) return m;
+      if (const auto& sr = o.scrollRect(); sr && !integral(*sr)) return m;
+    } else if (as<TextField>(o) && !o.scrollRect()) {
+      const Rectangle lb = o.localBounds();
+      fx = lb.x;
+      fy = lb.y;
+    } else {
+      return m;
+    }
+    Matrix at = m;
+    for (auto [v, f] : {std::pair{&at.tx, fx}, std::pair{&at.ty, fy}}) {
+      const double p = *v + f;
+      if (!(std::abs(p) < 1e15)) return m;
+      const double rounded = std::floor(p + 0.5);
+      tie = tie || rounded - p == 0.5;
+      *v = rounded - f;
+    }
+    return at;
   }
 
   // What a leaf is painted from stays cached while the leaf is on show, even through frames in

@@ -471,6 +471,71 @@ TEST(Repaint, AMoveBelowWhatThePainterResolvesRepaintsNothing) {
   EXPECT_LE(lastRepaint, 12);
 }
 
+// A picture the painter puts on whole pixels, and text drawn 1:1, paint alike for every move
+// that rounds alike: such moves repaint nothing. A half pixel rounds either way once a crop or a
+// layer's origin is added, so it always repaints; every frame, in a layer too, equals a whole
+// repaint.
+TEST(Repaint, MovesThatRoundAlikeOnWholePixelsRepaintNothing) {
+  auto sheet = std::make_shared<BitmapData>(20, 10, true, 0x00000000);
+  sheet->fillRect(Rectangle(12, 2, 5, 5), 0xFF2266AA);
+  struct Step {
+    double at;
+    bool repaints;
+  };
+  const std::vector<Step> steps = {{20.3, true},  {20.45, false}, {19.6, false}, {20.5, true},
+                                   {20.5, false}, {20.6, true},   {20.9, false}, {-3.5, true},
+                                   {-3.2, true},  {-3.4, false},  {-2.6, false}, {-2.5, true}};
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+  };
+  const std::vector<Case> cases = {
+      {"picture", [] { return bitmap(6, 6, 0xFFAA2200, 0, 0); }},
+      {"window onto a sheet",
+       [&] {
+         auto b = std::make_shared<Bitmap>(sheet);
+         b->setScrollRect(Rectangle(10, 0, 10, 10));
+         return b;
+       }},
+      {"text",
+       [] {
+         auto t = std::make_shared<TextField>(30, 16);
+         t->setText("ab");
+         return t;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool inLayer : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inLayer ? " in a tinted layer" : ""));
+      Scene scene;
+      auto moved = c.make();
+      auto holder = std::make_shared<Sprite>();
+      holder->addChild(moved);
+      if (inLayer) {
+        holder->addChild(bitmap(4, 4, 0xFF000000, 40, 30));
+        holder->setColorTransform(ColorTransform(1, 0.5, 1, 1, 0, 30, 0, 0));
+      }
+      holder->setX(10);
+      holder->setY(40);
+      scene.stage->addChild(holder);
+      Compositor compositor;
+      Surface target;
+      compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+      for (const Step& step : steps) {
+        moved->setX(step.at);
+        moved->setY(step.at / 4);
+        const bool repainted =
+            !compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s).empty();
+        ASSERT_EQ(pixels(target.s), whole(scene)) << "at " << step.at;
+        // A layer's surface follows its exact bounds, so only the leaves on the stage are held.
+        if (!step.repaints && !inLayer) {
+          EXPECT_FALSE(repainted) << "at " << step.at;
+        }
+      }
+    }
+  }
+}
+
 // A picture is mostly clear space around its ink (a sprite sheet's cell, a puff of smoke): a
 // move repaints around the ink only, the window onto a sheet included, and a change of its
 // pixels that moves the ink is still repainted where the ink was and where it is.

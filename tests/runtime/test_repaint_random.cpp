@@ -180,7 +180,11 @@ struct World {
     auto o = any();
     if (!o) return;
     switch (pick(rng, 0, 15)) {
-      case 0:  // a small move, sometimes far below a pixel
+      case 0:  // a small move, sometimes far below a pixel, sometimes onto a half pixel
+        if (chance(rng, 0.2)) {
+          o->setX(std::floor(o->x()) + 0.5);
+          break;
+        }
         o->setX(o->x() + (chance(rng, 0.3) ? uniform(rng, -1e-6, 1e-6) : uniform(rng, -3, 3)));
         break;
       case 1:
