@@ -93,7 +93,7 @@ void Random::script(std::vector<double> values) {
 
 // --- timeouts ---
 
-uint32_t Scheduler::setTimeout(std::function<void()> fn, double delayMs, int32_t nowMs) {
+uint32_t Scheduler::setTimeout(TimeoutFn fn, double delayMs, int32_t nowMs) {
   double d = std::trunc(delayMs);
   int64_t delay = (std::isfinite(d) && d > 0) ? static_cast<int64_t>(d) : 0;
   uint32_t id = nextId_++;
@@ -123,7 +123,7 @@ void Scheduler::runDue(int32_t nowMs) {
         best = i;
     }
     if (best == entries_.size()) return;
-    std::function<void()> fn = std::move(entries_[best].fn);
+    TimeoutFn fn = std::move(entries_[best].fn);
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(best));
     try {
       if (fn) fn();
@@ -155,7 +155,7 @@ int32_t getTimer() {
   return rt ? detail::timerFromMs(rt->clock().nowMs()) : 0;
 }
 
-uint32_t setTimeout(std::function<void()> fn, double delayMs) {
+uint32_t setTimeout(TimeoutFn fn, double delayMs) {
   Runtime* rt = Runtime::current();
   if (!rt) throw Error("setTimeout without a runtime");
   return rt->timers().setTimeout(std::move(fn), delayMs, getTimer());

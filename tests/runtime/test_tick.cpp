@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -244,6 +245,34 @@ TEST_F(Tick, TimeoutsFireByDueTimeThenCreationOnTheIntegerTimer) {
   EXPECT_EQ(log, (std::vector<std::string>{"a 50", "b 100", "c 100"}));
   EXPECT_EQ(runtime.timers().pending(), 0u);
   ASSERT_EQ(runtime.log().lines().size(), 1u);  // the failing one was logged
+}
+
+// What a timeout holds is released once: after it ran, or with the timeout when it never runs;
+// a callable too large to keep inside is kept on the heap and behaves the same.
+TEST_F(Tick, TimeoutsLetGoOfWhatTheyHoldOnce) {
+  auto small = std::make_shared<int>(1);
+  auto large = std::make_shared<int>(2);
+  auto never = std::make_shared<int>(3);
+  std::array<double, 16> padding{};  // well past what a timeout keeps inside
+  padding[15] = 7;
+  rt::setTimeout([this, small] { log.push_back("small " + std::to_string(*small)); }, 10);
+  rt::setTimeout(
+      [this, large, padding] {
+        log.push_back("large " + std::to_string(*large + static_cast<int>(padding[15])));
+      },
+      10);
+  uint32_t cancelled = rt::setTimeout([never] { (void)never; }, 10);
+  rt::setTimeout(std::function<void()>(), 10);  // an empty callable is kept and does nothing
+  EXPECT_EQ(small.use_count(), 2);
+  EXPECT_EQ(large.use_count(), 2);
+  runtime.timers().clearTimeout(cancelled);
+  EXPECT_EQ(never.use_count(), 1);
+  clock->set(20);
+  runtime.tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"small 1", "large 9"}));
+  EXPECT_EQ(small.use_count(), 1);
+  EXPECT_EQ(large.use_count(), 1);
+  EXPECT_EQ(runtime.timers().pending(), 0u);
 }
 
 TEST_F(Tick, MousePressesTargetTheObjectUnderThePointerAndBubble) {

@@ -3,11 +3,15 @@
 // that a host installs; the free functions below route to the installed one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,9 +100,87 @@ class Random {
 };
 
 // --- one-shot timeouts, fired between ticks in (due time, creation order) ---
+
+// What a timeout runs: a callable moved in and run once. One that captures a few handles (an
+// object held weakly, a number) is kept inside, so setting a timeout in the middle of play makes
+// no heap allocation; a larger one is kept on the heap.
+class TimeoutFn {
+ public:
+  static constexpr size_t kInline = 48;
+
+  TimeoutFn() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TimeoutFn>>>
+  TimeoutFn(F&& f) {  // NOLINT: made from any callable, as std::function is
+    using Fn = std::decay_t<F>;
+    if constexpr (std::is_constructible_v<bool, const Fn&>) {
+      if (!static_cast<bool>(f)) return;  // an empty std::function or a null pointer
+    }
+    if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(std::max_align_t) &&
+                  std::is_nothrow_move_constructible_v<Fn>) {
+      ::new (static_cast<void*>(buf_)) Fn(std::forward<F>(f));
+      ops_ = &inlineOps<Fn>;
+    } else {
+      using Held = std::unique_ptr<Fn>;
+      ::new (static_cast<void*>(buf_)) Held(std::make_unique<Fn>(std::forward<F>(f)));
+      ops_ = &heldOps<Fn>;
+    }
+  }
+  TimeoutFn(TimeoutFn&& other) noexcept { take(other); }
+  TimeoutFn& operator=(TimeoutFn&& other) noexcept {
+    if (this != &other) {
+      reset();
+      take(other);
+    }
+    return *this;
+  }
+  TimeoutFn(const TimeoutFn&) = delete;
+  TimeoutFn& operator=(const TimeoutFn&) = delete;
+  ~TimeoutFn() { reset(); }
+
+  explicit operator bool() const { return ops_ != nullptr; }
+  void operator()() { ops_->run(buf_); }
+
+ private:
+  struct Ops {
+    void (*run)(void*);
+    void (*moveTo)(void* from, void* to);  // constructs at `to` and ends `from`
+    void (*end)(void*);
+  };
+  template <class Fn>
+  static constexpr Ops inlineOps{[](void* p) { (*static_cast<Fn*>(p))(); },
+                                 [](void* from, void* to) {
+                                   ::new (to) Fn(std::move(*static_cast<Fn*>(from)));
+                                   static_cast<Fn*>(from)->~Fn();
+                                 },
+                                 [](void* p) { static_cast<Fn*>(p)->~Fn(); }};
+  template <class Fn>
+  static constexpr Ops heldOps{
+      [](void* p) { (**static_cast<std::unique_ptr<Fn>*>(p))(); },
+      [](void* from, void* to) {
+        using Held = std::unique_ptr<Fn>;
+        ::new (to) Held(std::move(*static_cast<Held*>(from)));
+        static_cast<Held*>(from)->~Held();
+      },
+      [](void* p) { static_cast<std::unique_ptr<Fn>*>(p)->~unique_ptr(); }};
+
+  void take(TimeoutFn& other) noexcept {
+    if (!other.ops_) return;
+    other.ops_->moveTo(other.buf_, buf_);
+    ops_ = other.ops_;
+    other.ops_ = nullptr;
+  }
+  void reset() noexcept {
+    if (ops_) ops_->end(buf_);
+    ops_ = nullptr;
+  }
+
+  alignas(std::max_align_t) unsigned char buf_[kInline];
+  const Ops* ops_ = nullptr;
+};
+
 class Scheduler {
  public:
-  uint32_t setTimeout(std::function<void()> fn, double delayMs, int32_t nowMs);
+  uint32_t setTimeout(TimeoutFn fn, double delayMs, int32_t nowMs);
   void clearTimeout(uint32_t id);
   // Runs every timeout due at or before nowMs. Timeouts scheduled by callbacks with a due time
   // inside this window run in the same call.
@@ -110,7 +192,7 @@ class Scheduler {
   struct Entry {
     int64_t due;
     uint32_t id;
-    std::function<void()> fn;
+    TimeoutFn fn;
   };
   std::vector<Entry> entries_;
   uint32_t nextId_ = 1;
@@ -131,7 +213,7 @@ class Log {
 
 // --- the game's globals, routed to the installed Runtime ---
 int32_t getTimer();
-uint32_t setTimeout(std::function<void()> fn, double delayMs);
+uint32_t setTimeout(TimeoutFn fn, double delayMs);
 double random();
 void trace(std::string_view line);
 
