@@ -87,7 +87,9 @@ std::map<int, rt::FrameScript> scriptsOf(const std::string& className) {
     if (s.stop)
       out[s.frame] = [](rt::MovieClip& m) { m.stop(); };
     else
-      out[s.frame] = [target = s.target](rt::MovieClip& m) { m.gotoAndPlay(target); };
+      // The row, not a copy of its target: a frame label would be a string to copy each time
+      // the script runs. The table lives as long as the program.
+      out[s.frame] = [row = &s](rt::MovieClip& m) { m.gotoAndPlay(row->target); };
   }
   return out;
 }
