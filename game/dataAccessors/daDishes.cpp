@@ -97,9 +97,10 @@ int32_t daDishes::getRandomDish() {
   return id.value_or(0);
 }
 
-std::string daDishes::getName(int32_t id) {
+const std::string& daDishes::getName(int32_t id) {
+  static const std::string none;
   std::shared_ptr<daDish> dish = _getDishById(id);
-  return dish ? dish->name() : std::string();
+  return dish ? dish->name() : none;
 }
 
 double daDishes::getDonenessMod(int32_t id) {

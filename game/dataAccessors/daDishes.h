@@ -40,7 +40,7 @@ class daDishes {
   static const std::vector<int32_t>& allowableDishes();
   // A random dish allowed in the current round (0 when there is none).
   static int32_t getRandomDish();
-  static std::string getName(int32_t id);
+  static const std::string& getName(int32_t id);
   static double getDonenessMod(int32_t id);
   static std::optional<std::string> getFeedback(int32_t id, int32_t level);
   // Held by the dish list: read it before the list is loaded again.

@@ -149,7 +149,7 @@ void Dish::switchState(const std::string& s) {
     playFX("drop" + rt::numberToString(Math2::randInt(1, 3)), 1);
     if (auto display = displayClip()) {
       auto chute = display->child<rt::MovieClip>("chute");
-      std::string name;
+      std::string_view name;
       if (_orderID > 99)
         name = _tipValue != 0 ? "Tip" : "Bonus";
       else

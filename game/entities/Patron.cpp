@@ -268,8 +268,13 @@ void Patron::judge(double price, int32_t actualDoneness, int32_t suggestedDonene
   } else {
     G::streak = G::streak < 0 ? 1 : G::streak + 1;
   }
-  showBanner((G::streak >= 0 ? "COOK STREAK : " : "FAIL STREAK : ") +
-             rt::numberToString(std::abs(G::streak)) + "!");
+  // Written into a buffer kept between deliveries: the text is too long for a string's own
+  // storage, and the same goes for the refund below.
+  static std::string text;
+  text.assign(G::streak >= 0 ? "COOK STREAK : " : "FAIL STREAK : ")
+      .append(rt::numberToString(std::abs(G::streak)))
+      .append("!");
+  showBanner(text);
 
   double amount = amountFor(price, variance, G::round, G::streak);
 
@@ -280,7 +285,8 @@ void Patron::judge(double price, int32_t actualDoneness, int32_t suggestedDonene
   if (_needsRefund) {
     auto result = gfx->child<rt::MovieClip>("result");
     result->setVisible(true);
-    result->child<rt::TextField>("txt")->setText("REFUND: $" + rt::numberToString(amount));
+    text.assign("REFUND: $").append(rt::numberToString(amount));
+    result->child<rt::TextField>("txt")->setText(text);
     result->setY(-45);
     if (log) log->addDollars(amount, false);
   } else {
@@ -321,11 +327,15 @@ void Patron::judge(double price, int32_t actualDoneness, int32_t suggestedDonene
 }
 
 void Patron::reactionAudio() {
-  std::string reaction = reactions[static_cast<size_t>(reactionLevel(variance))];
-  auto it = maxes.find(gender + "_" + reaction);
+  const std::string& reaction = reactions[static_cast<size_t>(reactionLevel(variance))];
+  // Keys written into a buffer kept between reactions: most are too long for a string's own
+  // storage.
+  static std::string key;
+  key.assign(gender).append("_").append(reaction);
+  auto it = maxes.find(key);
   int32_t take = Math2::randInt(1, it != maxes.end() ? it->second : 1);
-  if (auto* a = G::audio())
-    a->playVO(gender + "_reaction_" + reaction + rt::numberToString(take), 1);
+  key.assign(gender).append("_reaction_").append(reaction).append(rt::numberToString(take));
+  if (auto* a = G::audio()) a->playVO(key, 1);
   gfx->path<rt::MovieClip>("face.mouth")->gotoAndPlay((_needsRefund ? "barf_" : "smile_") + gender);
 }
 

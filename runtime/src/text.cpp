@@ -172,9 +172,9 @@ void TextField::changed() {
   invalidateContent();
 }
 
-void TextField::setText(std::string t) {
+void TextField::setText(std::string_view t) {
   if (t == text_) return;
-  text_ = std::move(t);
+  text_.assign(t);  // in the field's own buffer: a text set every so often allocates once
   changed();
 }
 

@@ -307,7 +307,7 @@ class TextField : public InteractiveObject {
   TextField(double width, double height, TextFormat fmt = {});
 
   const std::string& text() const { return text_; }
-  void setText(std::string t);
+  void setText(std::string_view t);
   size_t length() const;
 
   double width() const { return width_; }
