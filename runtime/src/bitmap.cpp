@@ -82,10 +82,11 @@ BitmapData::Span2D BitmapData::inkWithin(Span2D within) const {
     wholeInkKnown_ = true;
     return ink;
   }
-  // Room for a sheet's cells from the first: the list grows no more in the middle of play.
-  constexpr size_t kKept = 256, kCells = 64;
+  // Room for a sheet's cells from the first, and for all that are kept once those are not
+  // enough: the list grows at most twice, then no more in the middle of play.
+  constexpr size_t kKept = 256;
   if (inks_.size() >= kKept) inks_.clear();
-  if (inks_.capacity() < kCells) inks_.reserve(kCells);
+  if (inks_.size() == inks_.capacity()) inks_.reserve(inks_.empty() ? kInkCells : kKept);
   inks_.emplace_back(within, ink);
   return ink;
 }
@@ -112,6 +113,9 @@ BitmapData::BitmapData(cairo_surface_t* surface) {
   width_ = cairo_image_surface_get_width(surface_);
   height_ = cairo_image_surface_get_height(surface_);
   transparent_ = hadAlpha;
+  // A decoded picture is mostly a sheet of cells: room for their inks now, while it is loaded,
+  // rather than the first time it is shown in play.
+  if (transparent_) inks_.reserve(kInkCells);
 }
 
 BitmapData::~BitmapData() {

@@ -5,6 +5,10 @@
 
 namespace rt::compose {
 
+BitmapCopies::BitmapCopies(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {
+  stockSpares(derived_, spares_, nullptr);
+}
+
 BitmapCopies::~BitmapCopies() {
   for (auto& [k, d] : derived_) release(d);
 }

@@ -17,7 +17,7 @@ namespace rt::compose {
 
 class BitmapCopies {
  public:
-  BitmapCopies(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {}
+  BitmapCopies(const uint64_t& frame, Faults& faults);
   ~BitmapCopies();
   BitmapCopies(const BitmapCopies&) = delete;
   BitmapCopies& operator=(const BitmapCopies&) = delete;

@@ -8,6 +8,23 @@
 namespace rt::compose {
 
 inline constexpr size_t kSpareNodes = 256;
+// Nodes made with the cache: a frame that shows many new objects at once (a round's first
+// frames, a page of the collection) takes them instead of the heap, and the sweep gives them
+// back.
+inline constexpr size_t kStockedNodes = 128;
+
+// Fills `spares` with kStockedNodes nodes, made through `map` under a key never looked up, and
+// gives the map room for as many entries.
+template <class Map>
+void stockSpares(Map& map, std::vector<typename Map::node_type>& spares,
+                 const typename Map::key_type& unused) {
+  spares.reserve(kSpareNodes);
+  map.reserve(kSpareNodes);
+  while (spares.size() < kStockedNodes) {
+    map.try_emplace(unused);
+    spares.push_back(map.extract(unused));
+  }
+}
 
 // The entry for `key`, made from a spare node when there is one.
 template <class Map>

@@ -20,8 +20,20 @@ int64_t waste(const IRect& a, const IRect& b) {
   return area(join(a, b)) - area(a) - area(b) + overlapW * overlapH;
 }
 
+// Room in a work list for what a frame may put in it, with headroom, so that the lists stop
+// growing within the first frames instead of at each new most.
+template <class T>
+void makeRoom(std::vector<T>& list, size_t wanted) {
+  constexpr size_t kLeast = 256;
+  wanted = std::max(kLeast, wanted + wanted / 2);
+  if (list.capacity() < wanted) list.reserve(wanted);
+}
+
 void LastFrame::keep(std::vector<Leaf>& now) {
   leaves.swap(now);
+  // The next frame records its leaves into `now`, and the two alternate.
+  makeRoom(now, leaves.size());
+  makeRoom(byKey, leaves.size());
   byKey.clear();
   for (uint32_t i = 0; i < leaves.size(); ++i) byKey.emplace_back(leaves[i].key, i);
   std::sort(byKey.begin(), byKey.end());
@@ -30,11 +42,14 @@ void LastFrame::keep(std::vector<Leaf>& now) {
 void changedBoxes(const std::vector<Leaf>& now, const LastFrame& last, const IRect& bounds,
                   std::vector<IRect>& boxes, Scratch& scratch) {
   boxes.clear();
+  // At most two boxes a leaf of this frame, and one a leaf gone since the last.
+  makeRoom(boxes, 2 * now.size() + last.leaves.size());
   auto dirty = [&](const IRect& b) {
     const IRect c = b.intersect(bounds);
     if (!c.empty()) boxes.push_back(c);
   };
   std::vector<uint8_t>& matched = scratch.matched;
+  makeRoom(matched, last.leaves.size());
   matched.assign(last.leaves.size(), 0);
   uint32_t highest = 0;
   for (const Leaf& leaf : now) {
@@ -67,6 +82,8 @@ void changedBoxes(const std::vector<Leaf>& now, const LastFrame& last, const IRe
 void mergeBoxes(std::vector<IRect>& boxes, Scratch& scratch) {
   std::vector<IRect>& out = scratch.merged;
   out.clear();
+  // The two lists trade places below: each needs the room the changed boxes took.
+  if (out.capacity() < boxes.capacity()) out.reserve(boxes.capacity());
   // No two rectangles in `out` would join.
   auto contains = [](const IRect& a, const IRect& b) {
     return a.x0 <= b.x0 && a.y0 <= b.y0 && a.x1 >= b.x1 && a.y1 >= b.y1;
@@ -94,10 +111,12 @@ void mergeBoxes(std::vector<IRect>& boxes, Scratch& scratch) {
     // What each pair would waste, worked out once; a join only changes its own row.
     const size_t n = out.size();
     std::vector<int64_t>& cost = scratch.pairCost;
+    makeRoom(cost, n * n);
     cost.assign(n * n, INT64_MAX);
     for (size_t i = 0; i < n; ++i)
       for (size_t j = i + 1; j < n; ++j) cost[i * n + j] = waste(out[i], out[j]);
     std::vector<uint8_t>& gone = scratch.pairGone;
+    makeRoom(gone, n);
     gone.assign(n, 0);
     for (size_t left = n; left > kMaxRects; --left) {
       size_t bi = 0, bj = 1;
@@ -127,6 +146,10 @@ void disjointBoxes(const std::vector<IRect>& boxes, std::vector<IRect>& region, 
   std::vector<int>& edges = scratch.edges;
   std::vector<std::pair<int, int>>& runs = scratch.runs;
   edges.clear();
+  // Two edges a box; a band holds at most a run a box.
+  makeRoom(edges, 2 * boxes.size());
+  makeRoom(runs, boxes.size());
+  makeRoom(region, 2 * boxes.size() * boxes.size());
   for (const IRect& b : boxes) edges.push_back(b.y0), edges.push_back(b.y1);
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());

@@ -7,6 +7,11 @@
 
 namespace rt::compose {
 
+KeptLayers::KeptLayers(const uint64_t& frame) : frame_(frame) {
+  stockSpares(layers_, spares_, nullptr);
+  digests_.reserve(64);
+}
+
 KeptLayers::~KeptLayers() {
   for (auto& [k, l] : layers_)
     if (l.surface) cairo_surface_destroy(l.surface);

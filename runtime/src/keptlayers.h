@@ -26,7 +26,7 @@ class KeptLayers {
     uint64_t lastUsed = 0;
   };
 
-  explicit KeptLayers(const uint64_t& frame) : frame_(frame) {}
+  explicit KeptLayers(const uint64_t& frame);
   ~KeptLayers();
   KeptLayers(const KeptLayers&) = delete;
   KeptLayers& operator=(const KeptLayers&) = delete;

@@ -14,6 +14,10 @@ int scaleBucket(const Matrix& m, double& scale) {
   return k;
 }
 
+RasterCache::RasterCache(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {
+  stockSpares(rasters_, spares_, Key{nullptr, 0});
+}
+
 RasterCache::~RasterCache() {
   for (auto& [k, r] : rasters_) release(r);
 }

@@ -33,7 +33,7 @@ class RasterCache {
     uint64_t lastUsed = 0;
   };
 
-  RasterCache(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {}
+  RasterCache(const uint64_t& frame, Faults& faults);
   ~RasterCache();
   RasterCache(const RasterCache&) = delete;
   RasterCache& operator=(const RasterCache&) = delete;

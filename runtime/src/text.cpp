@@ -154,6 +154,9 @@ void decode(std::string_view s, std::vector<CodePoint>& out) {
 
 }  // namespace
 
+// Bytes a line's copy keeps room for from the first: a field's lines change with its text.
+constexpr size_t kLineRoom = 48;
+
 struct TextField::Layout {
   std::vector<std::string> lines;
   std::vector<cairo_glyph_t> glyphs;
@@ -238,6 +241,9 @@ const TextField::Layout& TextField::layout() const {
   const double avail = width_ - 2 * kGutter;
   thread_local std::vector<CodePoint> cps;
   decode(text_, cps);
+  // A glyph a code point at most; with headroom, so a text a little longer next time fits.
+  if (out->glyphs.capacity() < cps.size())
+    out->glyphs.reserve(std::max<size_t>(64, cps.size() + cps.size() / 2));
 
   struct Piece {
     size_t begin, end;  // code point range shown on the line (trailing blanks excluded)
@@ -314,7 +320,7 @@ const TextField::Layout& TextField::layout() const {
     if (lineCount < out->lines.size())
       out->lines[lineCount].assign(text_, b, e - b);
     else
-      out->lines.emplace_back(text_, b, e - b);
+      out->lines.emplace_back(text_, b, e - b).reserve(kLineRoom);
     ++lineCount;
   }
   out->lines.resize(lineCount);

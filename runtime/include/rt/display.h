@@ -257,7 +257,8 @@ class BitmapData {
   bool transparent_ = true;
   static uint64_t nextVersion();
   uint64_t version_ = nextVersion();
-  // inkWithin's answers for inkVersion_, a few hundred at most.
+  // inkWithin's answers for inkVersion_, a few hundred at most; room for kInkCells first.
+  static constexpr size_t kInkCells = 64;
   mutable std::vector<std::pair<Span2D, Span2D>> inks_;
   mutable Span2D wholeInk_;
   mutable bool wholeInkKnown_ = false;
