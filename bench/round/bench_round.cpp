@@ -56,7 +56,8 @@ constexpr int32_t kRound = 20;
 // Orders kept waiting in the chute so no release slot goes empty.
 constexpr size_t kQueued = 4;
 constexpr uint32_t kParticles = 25;
-// Frames played before measuring, so the belt is as full as it gets.
+// Frames played and composed before measuring, so the belt is as full as it gets and the
+// compositor has seen the scene.
 constexpr int kWarmUpFrames = 600;
 constexpr int kFrames = 3000;
 
@@ -92,13 +93,14 @@ class BusyRound {
     // The late round, built on the same display as the game builds the next one.
     G::round = kRound;
     G::game()->setState(std::make_shared<states::QuelmarrowState>());
+    // Composed as the game composes every frame, so the compositor is as warm as the round.
+    target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Config::WIDTH, Config::HEIGHT);
     for (int i = 0; i < kWarmUpFrames; ++i) {
       topUp();
       host_->step();
+      compose();
     }
     topUp();
-    target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Config::WIDTH, Config::HEIGHT);
-    compose();
   }
 
   ~BusyRound() {
