@@ -1,0 +1,68 @@
+// What happens again and again in a busy round allocates nothing once the round is under way:
+// an order given to an eaten dish, a timeout holding its object, a looping clip's goto script.
+// Counted with the program's own operator new (CountedNew); no timing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CountedNew.h"
+#include "RoundHost.h"
+#include "entities/Patron.h"
+#include "rt/core.h"
+#include "rt/timeline.h"
+
+namespace {
+
+class SteadyPlay : public gametest::RoundHost {
+ protected:
+  void SetUp() override {
+    RoundHost::SetUp();
+    diner().criticNeeded = true;  // no patrons nor money of the round's own
+  }
+};
+
+TEST_F(SteadyPlay, AnOrderGivenToAnEatenDishAllocatesNothing) {
+  auto patron = diner().patrons().front();
+  patron->add();
+  auto belt = std::make_shared<entities::Conveyor>();
+  const int32_t id = someDishId();
+  belt->addDish(id, patron);
+  auto eaten = [&] { return belt->dishesQ().empty() && belt->allClear(); };
+  for (int f = 0; f < 3000 && !eaten(); ++f) belt->update();
+  ASSERT_TRUE(eaten());
+  host->step(120);  // the patron's timeouts let go of the dish
+
+  const long before = heapAllocations();
+  belt->addDish(id, patron);
+  EXPECT_EQ(heapAllocations() - before, 0);
+  ASSERT_EQ(belt->dishesQ().size(), 1u);
+}
+
+TEST_F(SteadyPlay, ATimeoutHoldingItsObjectAllocatesNothing) {
+  auto patron = diner().patrons().front();
+  int fired = 0;
+  // The scheduler's list has room once it held as many timeouts.
+  rt::setTimeout([] {}, 0);
+  host->step();
+
+  const long before = heapAllocations();
+  rt::setTimeout(
+      [weak = std::weak_ptr<entities::Patron>(patron), &fired] {
+        if (weak.lock()) ++fired;
+      },
+      0);
+  host->runtime().timers().runDue(rt::getTimer());
+  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(SteadyPlay, TheBeltAndItsGotoScriptsLoopWithoutAllocating) {
+  // The in-round display plays its looping clips (the conveyor's belt, the alert's idle loop)
+  // through their goto scripts every few frames.
+  host->step(200);
+  const long before = heapAllocations();
+  for (int f = 0; f < 200; ++f) host->step();
+  EXPECT_EQ(heapAllocations() - before, 0);
+}
+
+}  // namespace
