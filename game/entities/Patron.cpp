@@ -44,6 +44,14 @@ void showBanner(const std::string& text) {
   clip->child<rt::MovieClip>("streak")->gotoAndPlay(2);
 }
 
+// What the banner says when the buzz meter's alert changes; made with the program, not in the
+// middle of the first delivery that changes it.
+const std::map<std::string, std::string> kAlertMessages{
+    {"w2", "Warning! Health Inspector Coming!"},
+    {"w1", "Stop Screwing Up!"},
+    {"a1", "Buzz Train!  Keep it up..."},
+    {"a2", "Nice Work!  Critic Approaching..."}};
+
 }  // namespace
 
 Patron::Patron(int32_t index)
@@ -314,13 +322,8 @@ void Patron::judge(double price, int32_t actualDoneness, int32_t suggestedDonene
     auto alert = clip->path<rt::MovieClip>("perf.alert");
     if (alert->currentLabel() != level) {
       alert->gotoAndPlay(level);
-      static const std::map<std::string, std::string> messages{
-          {"w2", "Warning! Health Inspector Coming!"},
-          {"w1", "Stop Screwing Up!"},
-          {"a1", "Buzz Train!  Keep it up..."},
-          {"a2", "Nice Work!  Critic Approaching..."}};
-      auto it = messages.find(level);
-      if (it != messages.end()) showBanner(it->second);
+      auto it = kAlertMessages.find(level);
+      if (it != kAlertMessages.end()) showBanner(it->second);
     }
   }
   _alertLevelPrev = level;

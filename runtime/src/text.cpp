@@ -230,7 +230,10 @@ const TextField::Layout& TextField::layout() const {
   if (laidOut_) return *layout_;
   // Laid out again in the same buffers: a field whose text changes every so often (a score, an
   // order) does not allocate for it once its buffers are big enough.
-  if (!layout_) layout_ = std::make_shared<Layout>();
+  if (!layout_) {
+    layout_ = std::make_shared<Layout>();
+    layout_->lines.reserve(4);  // most fields show a line or two
+  }
   Layout* out = layout_.get();
   out->glyphs.clear();
   out->textWidth = 0;
