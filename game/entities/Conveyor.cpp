@@ -59,16 +59,15 @@ void Conveyor::update() {
 }
 
 void Conveyor::addDish(int32_t orderId, std::shared_ptr<Patron> orderer, double tip, bool) {
-  if (orderId != Dish::MONEY_ID) {
-    for (auto& spare : _spareDishes) {
-      if (spare.use_count() != 1) continue;
-      std::swap(spare, _spareDishes.back());
-      auto dish = std::move(_spareDishes.back());
-      _spareDishes.pop_back();
-      dish->reuse(orderId, std::move(orderer));
-      _dishesQ.push_back(std::move(dish));
-      return;
-    }
+  const bool money = orderId == Dish::MONEY_ID;
+  for (auto& spare : _spareDishes) {
+    if (spare.use_count() != 1 || (spare->orderID() == Dish::MONEY_ID) != money) continue;
+    std::swap(spare, _spareDishes.back());
+    auto dish = std::move(_spareDishes.back());
+    _spareDishes.pop_back();
+    dish->reuse(orderId, std::move(orderer), tip);
+    _dishesQ.push_back(std::move(dish));
+    return;
   }
   _dishesQ.push_back(std::make_shared<Dish>(orderId, std::move(orderer), tip));
 }

@@ -54,8 +54,8 @@ class Conveyor : public Entity {
  private:
   std::vector<std::shared_ptr<Dish>> _dishes;
   std::vector<std::shared_ptr<Dish>> _dishesQ;
-  // Food dishes that are done, kept to carry later orders. One is taken only once nothing else
-  // (the patron who ate it, a remark's timeout) still holds it.
+  // Dishes and money items that are done, kept to carry later orders of their kind. One is taken
+  // only once nothing else (the patron who ate it, a remark's or the imp's timeout) holds it.
   static constexpr size_t kSpareDishes = 8;
   std::vector<std::shared_ptr<Dish>> _spareDishes;
   void keepSpare(const std::shared_ptr<Dish>& dish);

@@ -43,7 +43,7 @@ Dish::Dish(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
   fill(id, std::move(orderer), tipValue);
 }
 
-void Dish::reuse(int32_t id, std::shared_ptr<Patron> orderer) {
+void Dish::reuse(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
   // Everything the last order changed, back to how a new dish starts.
   kill = false;
   c = 0;
@@ -74,19 +74,25 @@ void Dish::reuse(int32_t id, std::shared_ptr<Patron> orderer) {
   gfx->setScaleY(1);
   gfx->setColorTransform(rt::ColorTransform());
   // Where the clip places the shadow; the flight moved and shrank it.
-  auto shadow = gfx->child<rt::DisplayObject>("shadow");
-  shadow->setX(-69);
-  shadow->setY(-24);
-  shadow->setScaleX(1);
-  shadow->setScaleY(1);
-  fill(id, std::move(orderer), 0);
+  if (auto shadow = gfx->find<rt::DisplayObject>("shadow")) {
+    shadow->setX(-69);
+    shadow->setY(-24);
+    shadow->setScaleX(1);
+    shadow->setScaleY(1);
+  }
+  // A money item's look, shrunk by punches; a look of another kind is a new one anyway.
+  if (auto look = gfx->find<rt::DisplayObject>("clip")) {
+    look->setScaleX(1);
+    look->setScaleY(1);
+  }
+  fill(id, std::move(orderer), tipValue);
 }
 
 void Dish::fill(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
   _orderer = orderer;
   _orderID = id;
   if (id == MONEY_ID) {
-    gfx = rt::createClip("_Money");
+    if (!gfx) gfx = rt::createClip("_Money");  // a reused item has its clip
     if (tipValue != 0) {
       _tipValue = tipValue;
       double kind = rt::round(Math2::translate(tipValue, 0, 50, 1, 3, true));
@@ -441,8 +447,12 @@ void Dish::destroy() {
   // Off the belt, or off the display where it was being eaten.
   if (gfx && gfx->parent()) gfx->parent()->removeChild(gfx.get());
   _orderer.reset();
-  // A food dish's clip is kept for its reuse; a money item's looks differ too much to reset.
-  if (_moneyID.empty() && gfx) _keptGfx = std::move(gfx);
+  // The clip is kept for the dish's reuse, without the amounts a money item showed.
+  if (gfx) {
+    for (const auto& text : _feedbacks)
+      if (text->parent() == gfx.get()) gfx->removeChild(text.get());
+    _keptGfx = std::move(gfx);
+  }
   gfx = nullptr;
   _feedbacks.clear();
 }

@@ -34,11 +34,12 @@ class Dish : public Entity {
   explicit Dish(int32_t id, std::shared_ptr<Patron> orderer = nullptr, double tipValue = 0);
   ~Dish() override;
 
-  // A food dish that is done keeps its clip, so the conveyor can give it a later order instead
-  // of building a dish anew.
+  // A dish or money item that is done keeps its clip, so the conveyor can give it a later order
+  // of its kind instead of building one anew.
   bool reusable() const { return !gfx && _keptGfx; }
-  // The next order, in a reusable dish: it starts as a dish made for it would.
-  void reuse(int32_t id, std::shared_ptr<Patron> orderer);
+  // The next order of the same kind (food, or money), in a reusable dish: it starts as one made
+  // for it would.
+  void reuse(int32_t id, std::shared_ptr<Patron> orderer, double tipValue = 0);
 
   void destroy() override;
   void update() override;
@@ -106,7 +107,7 @@ class Dish : public Entity {
   double _speed = 0;
   double _scale = 0;
   std::shared_ptr<rt::Bitmap> _foodBMP;
-  std::shared_ptr<rt::MovieClip> _keptGfx;  // a done food dish's clip, for reuse
+  std::shared_ptr<rt::MovieClip> _keptGfx;  // a done dish's clip, for reuse
   std::vector<std::shared_ptr<rt::MovieClip>> _feedbacks;
   std::shared_ptr<dataAccessors::daDish> _dishData;
   // Held weakly: the patron owns the dish it eats, and the round owns the patron.

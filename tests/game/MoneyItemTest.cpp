@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "RoundHost.h"
+#include "entities/Conveyor.h"
 #include "entities/Dish.h"
 #include "entities/Imp.h"
 
@@ -154,6 +156,43 @@ TEST_F(MoneyItemTest, CashedItemRidesPastTheSpringboardAndIsDropped) {
   }
   EXPECT_TRUE(belt->allClear());
   EXPECT_GT(maxX, 760);  // the end of the path, not thrown
+}
+
+// A cashed item that rode off the belt carries the next payment: as an item made for it would,
+// without the amount it showed, its tint or its blank look.
+TEST_F(MoneyItemTest, ACashedItemCarriesALaterPaymentAsANewItemWould) {
+  auto belt = std::make_shared<entities::Conveyor>();
+  belt->addDish(Dish::MONEY_ID, nullptr, 4);
+  const Dish* first = belt->dishesQ().front().get();
+  for (int f = 0; f < 1000 && !(first->state == "ACROSS" && first->gfx->x() > 310); ++f)
+    belt->update();
+  belt->grillPunched(30);
+  ASSERT_EQ(first->feedbacks().size(), 1u);
+  belt->dishes().front()->forceRemove();  // done while its amount still shows
+  belt->update();
+  ASSERT_TRUE(belt->allClear());
+  host->step(60);  // the imp's suck timeouts let go of it
+
+  belt->addDish(Dish::MONEY_ID, nullptr, 4);
+  const auto& reused = belt->dishesQ().front();
+  ASSERT_EQ(reused.get(), first) << "the cashed item was not reused";
+  const Dish fresh(Dish::MONEY_ID, nullptr, 4);
+  EXPECT_EQ(reused->moneyID(), fresh.moneyID());
+  EXPECT_EQ(reused->gfx->currentLabel(), fresh.gfx->currentLabel());
+  EXPECT_DOUBLE_EQ(reused->tipValue(), 4);
+  EXPECT_TRUE(reused->feedbacks().empty());
+  EXPECT_FALSE(reused->redTrans());
+  EXPECT_EQ(reused->gfx->numChildren(), fresh.gfx->numChildren());
+  auto pixels = [](const rt::MovieClip& clip) {
+    auto out = std::make_shared<rt::BitmapData>(200, 200, true, 0);
+    rt::Matrix at(1, 0, 0, 1, 100, 100);
+    out->draw(clip, &at);
+    std::vector<uint32_t> argb;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) argb.push_back(out->getPixel32(x, y));
+    return argb;
+  };
+  EXPECT_EQ(pixels(*reused->gfx), pixels(*fresh.gfx));
 }
 
 TEST_F(MoneyItemTest, CashingAfterTheRoundIsGoneSucksNothing) {
