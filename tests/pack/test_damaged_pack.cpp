@@ -298,7 +298,7 @@ TEST_F(DamagedPack, DesktopProgramStopsInARoundWithTheChecksLine) {
         "--seed 1 --assets " + pack.string() + " --save-dir " + (dir / "save").string(), err);
     // A fault met by the START click ends the program there; one the title stalls on fails here.
     const bool started = game.startRound();
-    EXPECT_TRUE(started) << "the title stayed";
+    EXPECT_TRUE(started) << game.stalled();
     if (started) {
       EXPECT_EQ(game.punchUntilEnd(std::chrono::seconds(90)), 1);
     }

@@ -63,35 +63,56 @@ class DesktopGame {
 
   // Waits for the title, then clicks START until the title has gone: a click that lands while
   // the window is still being mapped is lost, as a player's would be. False if the title never
-  // shows or never goes.
+  // shows or never goes; stalled() then says where it stopped.
   bool startRound() {
     if (!waitForTitle()) return false;
     for (int tries = 0; tries < 20; ++tries) {
-      if (!desk_.click(*window_, kStartX, kStartY)) return false;
+      if (!desk_.click(*window_, kStartX, kStartY) &&
+          !(refound() && desk_.click(*window_, kStartX, kStartY))) {
+        stalled_ = process_->poll() ? "the program ended" : "the window went";
+        return process_->poll().has_value();
+      }
       for (int i = 0; i < 50; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!titleShown()) return true;
       }
     }
+    stalled_ = "the title stayed through 20 clicks on START";
     return false;
   }
 
   // Waits for the title's green START button; false if the program ends first or it never shows.
   bool waitForTitle() {
-    if (!window()) return false;
+    if (!window()) {
+      stalled_ =
+          process_->poll() ? "the program ended before its window showed" : "no window in 30 s";
+      return false;
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!titleShown()) {
-      if (process_->poll() || std::chrono::steady_clock::now() > until) return false;
+      if (process_->poll()) {
+        stalled_ = "the program ended before the title showed";
+        return false;
+      }
+      if (std::chrono::steady_clock::now() > until) {
+        stalled_ = "no title in 60 s";
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+  }
+
+  const std::string& stalled() const {
+    return stalled_;
   }
 
   // Holds PUNCH! briefly, again and again, until the program ends or `limit` passes; its status.
   std::optional<int> punchUntilEnd(std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!process_->poll() && std::chrono::steady_clock::now() < until) {
-      if (window_ && desk_.moveTo(*window_, kPunchX, kPunchY)) {
+      if (window_ && (desk_.moveTo(*window_, kPunchX, kPunchY) ||
+                      (refound() && desk_.moveTo(*window_, kPunchX, kPunchY)))) {
         desk_.press();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         desk_.release();
@@ -104,15 +125,27 @@ class DesktopGame {
  private:
   // The START button's green, left of where it is clicked.
   bool titleShown() {
-    const auto rgb = desk_.pixel(*window_, kStartX - 50, kStartY);
+    auto rgb = desk_.pixel(*window_, kStartX - 50, kStartY);
+    if (!rgb && refound()) rgb = desk_.pixel(*window_, kStartX - 50, kStartY);
     if (!rgb) return false;
     const int r = *rgb >> 16 & 0xFF, g = *rgb >> 8 & 0xFF, b = *rgb & 0xFF;
     return g > r + 40 && g > b + 40;
   }
 
+  // The program's window again, when the one found first has gone while the program runs: the
+  // display library may replace the window it made first with one its renderer can draw into.
+  bool refound() {
+    if (process_->poll()) return false;
+    const auto w = desk_.windowOf(process_->pid(), std::chrono::milliseconds(200));
+    if (!w || w == window_) return false;
+    window_ = w;
+    return true;
+  }
+
   XDesktop& desk_;
   std::unique_ptr<Process> process_;
   std::optional<Window> window_;
+  std::string stalled_;
 };
 
 }  // namespace testsupport
