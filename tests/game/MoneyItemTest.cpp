@@ -183,16 +183,8 @@ TEST_F(MoneyItemTest, ACashedItemCarriesALaterPaymentAsANewItemWould) {
   EXPECT_TRUE(reused->feedbacks().empty());
   EXPECT_FALSE(reused->redTrans());
   EXPECT_EQ(reused->gfx->numChildren(), fresh.gfx->numChildren());
-  auto pixels = [](const rt::MovieClip& clip) {
-    auto out = std::make_shared<rt::BitmapData>(200, 200, true, 0);
-    rt::Matrix at(1, 0, 0, 1, 100, 100);
-    out->draw(clip, &at);
-    std::vector<uint32_t> argb;
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 200; ++x) argb.push_back(out->getPixel32(x, y));
-    return argb;
-  };
-  EXPECT_EQ(pixels(*reused->gfx), pixels(*fresh.gfx));
+  EXPECT_EQ(gametest::drawnPixels(*reused->gfx, 100, 100),
+            gametest::drawnPixels(*fresh.gfx, 100, 100));
 }
 
 TEST_F(MoneyItemTest, CashingAfterTheRoundIsGoneSucksNothing) {

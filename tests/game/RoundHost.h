@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@
 #include "workers/performanceLog.h"
 
 namespace gametest {
+
+// A clip's pixels drawn on a clear 200x200 picture with its origin at (x, y): how a clip made
+// anew and one made over are compared.
+inline std::vector<uint32_t> drawnPixels(const rt::DisplayObject& clip, double x, double y) {
+  auto out = std::make_shared<rt::BitmapData>(200, 200, true, 0);
+  rt::Matrix at(1, 0, 0, 1, x, y);
+  out->draw(clip, &at);
+  std::vector<uint32_t> argb;
+  for (int row = 0; row < 200; ++row)
+    for (int col = 0; col < 200; ++col) argb.push_back(out->getPixel32(col, row));
+  return argb;
+}
 
 class RoundHost : public RealProgram {
  protected:
