@@ -112,10 +112,10 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
   const std::string options = "--seed 1 --save-dir " + saves.string();
 
   testsupport::DesktopGame a(desk, dir.path() / "home-a", options, dir.path() / "a.err");
-  ASSERT_TRUE(a.waitForTitle());
+  ASSERT_TRUE(a.waitForTitle()) << a.stalled();
   {
     testsupport::DesktopGame b(desk, dir.path() / "home-b", options, dir.path() / "b.err");
-    ASSERT_TRUE(b.startRound());
+    ASSERT_TRUE(b.startRound()) << b.stalled();
     ASSERT_TRUE(waitForSave(file, fileId(file), std::chrono::seconds(120)));
     ASSERT_TRUE(b.process().signal(SIGTERM));
     EXPECT_EQ(b.process().wait(), 0);
@@ -125,7 +125,7 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
   ASSERT_TRUE(includes(afterB, namesIn(start)));
 
   const ino_t savedByB = fileId(file);
-  ASSERT_TRUE(a.startRound());
+  ASSERT_TRUE(a.startRound()) << a.stalled();
   ASSERT_TRUE(waitForSave(file, savedByB, std::chrono::seconds(120)));
   ASSERT_TRUE(a.process().signal(SIGTERM));
   EXPECT_EQ(a.process().wait(), 0);
