@@ -575,3 +575,75 @@ TEST(Repaint, APictureRepaintsAroundItsInkOnly) {
     sheet->fillRect(Rectangle(24, 6, 4, 4), 0xFFAA2200);
   }
 }
+
+// A translucent wash over the whole stage that fades (the screen flashing red) changes every
+// pixel, but what lies under it is kept composed apart: a frame where only the wash changed
+// repaints from the tree only what is over it. Every frame equals a whole repaint, through
+// changes under the wash, over it, of it, across it and of which wash there is.
+TEST(Repaint, AFadingWashRepaintsOnlyWhatIsOverIt) {
+  Scene scene;
+  auto wash = std::make_shared<Shape>(
+      [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, kW + 10, kH + 10);
+        cairo_set_source_rgb(cr, 0.9, 0.1, 0.05);
+        cairo_fill(cr);
+      },
+      Rectangle(0, 0, kW + 10, kH + 10));
+  wash->setX(-5);
+  wash->setY(-5);
+  wash->setAlpha(0.3);
+  // Under the wash: the picture, the disc, the text and the tinted layer, and a picture in a
+  // turned window (cairo's clip); over it the rest of the scene and the overlay.
+  scene.stage->addChildAt(wash, 4);
+  auto turned = std::make_shared<Sprite>();
+  turned->addChild(bitmap(30, 30, 0xFF3355AA, 0, 0));
+  turned->setScrollRect(Rectangle(2.5, 2.5, 20, 20));
+  turned->setRotation(20);
+  turned->setX(20.3);
+  turned->setY(50.6);
+  scene.stage->addChildAt(turned, 0);
+  auto other = std::make_shared<Bitmap>(std::make_shared<BitmapData>(kW, kH, true, 0x40002288));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool onlyOver;  // repaints from the tree only what is over the wash
+  };
+  const std::vector<Step> steps = {
+      {"wash fades", [&] { wash->setAlpha(0.25); }, true},
+      {"under changes", [&] { scene.square->setX(9.5); }, false},
+      {"turned window under changes", [&] { turned->setX(24.1); }, false},
+      {"over changes", [&] { scene.over->setX(90); }, false},
+      {"wash and under change", [&] { wash->setAlpha(0.2), scene.shape->setY(18); }, false},
+      {"wash fades again", [&] { wash->setAlpha(0.15); }, true},
+      {"wash moves, still over everything", [&] { wash->setX(-3); }, true},
+      {"a leaf under goes over", [&] { scene.stage->addChild(scene.text); }, false},
+      {"wash fades after that", [&] { wash->setAlpha(0.1); }, true},
+      {"wash gone", [&] { wash->setAlpha(0); }, false},
+      {"under changes with no wash", [&] { scene.square->setX(12); }, false},
+      {"wash back", [&] { wash->setAlpha(0.4); }, false},
+      {"wash fades once more", [&] { wash->setAlpha(0.35); }, true},
+      {"wash over part only", [&] { wash->setX(30); }, false},
+      {"wash over all again", [&] { wash->setX(-5); }, false},
+      {"another wash over it", [&] { scene.stage->addChild(other), other->setAlpha(0.5); }, false},
+      {"the new wash fades", [&] { other->setAlpha(0.45); }, true},
+      {"under both changes", [&] { scene.square->setX(5); }, false},
+      {"the first wash fades", [&] { wash->setAlpha(0.3); }, false},
+  };
+  Compositor compositor;
+  Surface target;
+  compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+  ASSERT_EQ(pixels(target.s), whole(scene));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const auto& presented =
+        compositor.renderStageChanges(*scene.stage, scene.overlay.get(), target.s);
+    ASSERT_FALSE(presented.empty());
+    ASSERT_EQ(pixels(target.s), whole(scene));
+    if (!step.onlyOver) continue;
+    EXPECT_EQ(presented, (std::vector<PixelRect>{{0, 0, kW, kH}})) << "every pixel changed";
+    long area = 0;
+    for (const PixelRect& r : compositor.repaintedRects()) area += long(r.width) * r.height;
+    EXPECT_LT(area, long(kW) * kH / 3) << "repainted what is under the wash";
+  }
+}
