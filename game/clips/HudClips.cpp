@@ -79,19 +79,18 @@ void hud(rt::Library& lib, const Art& art) {
   {
     ClipBuilder b("warning_189", 72);
     b.label(1, "normal").label(3, "w1").label(30, "w2").label(46, "a1").label(65, "a2");
-    b.add(
-        "icon", [art] { return art.piece("alert", 1); }, {}, 1, 2);
-    // frames 29, 45, 64 and 72 show the same as the frame their script goes back to
-    b.add(
-        "icon", [art] { return art.piece("alert", 2); }, blink(3, 29, 7, 0.25, 1), 3, 29);
-    b.add(
-        "icon", [art] { return art.piece("alert", 3); }, blink(30, 45, 3, 0.2, 1.1), 30, 45);
-    b.add(
-        "icon", [art] { return art.piece("alert", 4); },
-        {tweenFrom(46, 0, 0, 0.9), tweenFrom(55, 0, 0, 1.1), at(63, 0, 0, 0.92), at(64, 0, 0, 0.9)},
-        46, 64);
-    b.add(
-        "icon", [art] { return art.piece("alert", 5); }, blink(65, 72, 2, 0.55, 1.15), 65, 72);
+    // frames 29, 45, 64 and 72 show the same as the frame their script goes back to; one icon
+    // serves every label, as the buzz moves between them through a round
+    b.pieceRuns("icon", art, "alert",
+                {{1, 2, 1, {}},
+                 {3, 29, 2, blink(3, 29, 7, 0.25, 1)},
+                 {30, 45, 3, blink(30, 45, 3, 0.2, 1.1)},
+                 {46,
+                  64,
+                  4,
+                  {tweenFrom(46, 0, 0, 0.9), tweenFrom(55, 0, 0, 1.1), at(63, 0, 0, 0.92),
+                   at(64, 0, 0, 0.9)}},
+                 {65, 72, 5, blink(65, 72, 2, 0.55, 1.15)}});
     lib.define(b.build());
   }
   {
