@@ -159,6 +159,8 @@ constexpr size_t kLineRoom = 48;
 
 struct TextField::Layout {
   std::vector<std::string> lines;
+  // Lines a shorter text left over, with their room, for a longer one to take again.
+  std::vector<std::string> spareLines;
   std::vector<cairo_glyph_t> glyphs;
   double lineHeight = 0;
   double textWidth = 0;
@@ -177,7 +179,10 @@ void TextField::changed() {
 
 void TextField::setText(std::string_view t) {
   if (t == text_) return;
-  text_.assign(t);  // in the field's own buffer: a text set every so often allocates once
+  // In the field's own buffer, with room to spare: a text set every so often (an order, a
+  // remark) allocates once, not at each longer one.
+  if (text_.capacity() < t.size()) text_.reserve(std::max(kLineRoom, t.size() + t.size() / 2));
+  text_.assign(t);
   changed();
 }
 
@@ -233,6 +238,7 @@ const TextField::Layout& TextField::layout() const {
   if (!layout_) {
     layout_ = std::make_shared<Layout>();
     layout_->lines.reserve(4);  // most fields show a line or two
+    layout_->spareLines.reserve(4);
   }
   Layout* out = layout_.get();
   out->glyphs.clear();
@@ -320,13 +326,21 @@ const TextField::Layout& TextField::layout() const {
     }
     const size_t b = p.begin < cps.size() ? cps[p.begin].begin : text_.size();
     const size_t e = p.end > p.begin ? cps[p.end - 1].end : b;
-    if (lineCount < out->lines.size())
-      out->lines[lineCount].assign(text_, b, e - b);
-    else
-      out->lines.emplace_back(text_, b, e - b).reserve(kLineRoom);
+    if (lineCount == out->lines.size()) {
+      if (out->spareLines.empty()) {
+        out->lines.emplace_back().reserve(kLineRoom);
+      } else {
+        out->lines.push_back(std::move(out->spareLines.back()));
+        out->spareLines.pop_back();
+      }
+    }
+    out->lines[lineCount].assign(text_, b, e - b);
     ++lineCount;
   }
-  out->lines.resize(lineCount);
+  while (out->lines.size() > lineCount) {
+    out->spareLines.push_back(std::move(out->lines.back()));
+    out->lines.pop_back();
+  }
   laidOut_ = true;
   return *layout_;
 }

@@ -1,5 +1,6 @@
 // What happens again and again in a busy round allocates nothing once the round is under way:
-// an order given to an eaten dish, a timeout holding its object, a looping clip's goto script.
+// an order given to an eaten dish, a timeout holding its object, a looping clip's goto script,
+// the alert going through its looks, a text changing between one line and two.
 // Counted with the program's own operator new (CountedNew); no timing.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "RoundHost.h"
 #include "entities/Patron.h"
 #include "rt/core.h"
+#include "rt/display.h"
 #include "rt/timeline.h"
 
 namespace {
@@ -63,6 +65,41 @@ TEST_F(SteadyPlay, TheBeltAndItsGotoScriptsLoopWithoutAllocating) {
   const long before = heapAllocations();
   for (int f = 0; f < 200; ++f) host->step();
   EXPECT_EQ(heapAllocations() - before, 0);
+}
+
+TEST_F(SteadyPlay, TheAlertGoesThroughItsLooksWithoutAllocating) {
+  // The buzz moves the alert between its labels again and again through a round.
+  auto alert = display()->path<rt::MovieClip>("perf.alert");
+  auto showEach = [&] {
+    for (const char* label : {"w1", "w2", "a1", "a2", "normal"}) {
+      alert->gotoAndPlay(label);
+      host->step(20);
+    }
+  };
+  showEach();
+  const long before = heapAllocations();
+  showEach();
+  EXPECT_EQ(heapAllocations() - before, 0);
+}
+
+TEST(SteadyText, AFieldChangingBetweenOneLineAndTwoAllocatesNothingOnceItHeldBoth) {
+  rt::TextField field(120, 60);
+  field.setWordWrap(true);
+  const char* texts[] = {"Roasted vegetable platter with garlic", "Soup", "Grilled cheese",
+                         "Stuffed peppers with rice and a side of greens"};
+  for (const char* t : texts) {
+    field.setText(t);
+    ASSERT_GE(field.numLines(), 1);
+  }
+  const long before = heapAllocations();
+  for (int round = 0; round < 3; ++round)
+    for (const char* t : texts) {
+      field.setText(t);
+      field.numLines();
+    }
+  EXPECT_EQ(heapAllocations() - before, 0);
+  field.setText(texts[3]);
+  EXPECT_GE(field.numLines(), 2) << "the test needs a text of two lines";
 }
 
 }  // namespace
