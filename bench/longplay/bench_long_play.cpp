@@ -4,10 +4,8 @@
 // as the desktop host does. Printed: resident memory after the warm-up and at the end, their
 // difference (the target is under 10 MB), the peak, and what the compositor's caches hold.
 // A second run plays 20,000 frames the same way (QM_REPAINT_FRAMES sets another count) and
-// prints the mean share of the stage a round frame repaints from the tree (the target is under
-// 50%), beside the share handed to the window (where a fading wash over the stage is blended
-// over what lies under it, kept composed) and the share whose pixels really changed: the least
-// a repaint of what changed could do.
+// prints the mean share of the stage a round frame repaints (the target is under 50%), beside
+// the mean share whose pixels really changed: the least a repaint of what changed could do.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <sys/resource.h>
@@ -118,7 +116,7 @@ void LongPlayRepaint(benchmark::State& state) {
     std::vector<uint32_t> before;
     const int frames = repaintFrames();
     int roundFrames = 0, mostlyRepainted = 0;
-    double repainted = 0, presented = 0, changed = 0;
+    double repainted = 0, changed = 0;
     for (int f = 1; f <= frames; ++f) {
       player.act();
       host.step();
@@ -127,17 +125,15 @@ void LongPlayRepaint(benchmark::State& state) {
       const auto& rects = host.runtime().compose(window);
       if (!inRound) continue;
       ++roundFrames;
-      presented += area.share(rects);
-      changed += area.changedShare(window, before);
-      const double share = area.share(host.runtime().compositor().repaintedRects());
+      const double share = area.share(rects);
       repainted += share;
       mostlyRepainted += share >= 0.9;
+      changed += area.changedShare(window, before);
     }
     const double n = std::max(1, roundFrames);
     state.counters["frames"] = frames;
     state.counters["round_frames"] = roundFrames;
     state.counters["repainted_pct"] = 100 * repainted / n;
-    state.counters["presented_pct"] = 100 * presented / n;
     state.counters["changed_pct"] = 100 * changed / n;
     state.counters["frames_over_90pct"] = mostlyRepainted;
   }

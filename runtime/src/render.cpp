@@ -96,7 +96,10 @@ struct Compositor::Impl {
   bool ok(cairo_surface_t* s, const char* what) { return faults.ok(s, what); }
 
   ~Impl() {
-    dropRetained();
+    if (retained.frameCr) cairo_destroy(retained.frameCr);
+    if (retained.frame) cairo_surface_destroy(retained.frame);
+    if (retained.cr) cairo_destroy(retained.cr);
+    if (retained.target) cairo_surface_destroy(retained.target);
     if (stageCr) cairo_destroy(stageCr);
     if (stageTarget) cairo_surface_destroy(stageTarget);
   }
@@ -694,7 +697,6 @@ struct Compositor::Impl {
       for (double v : {sr->x, sr->y, sr->width, sr->height}) state = mix(state, v);
     leaves.push_back({ctx.key, state, box, ctx.exact});
     pushOp(Op::Leaf, o, m, ct, ctx, box);
-    noteVeil(ct, ctx.key, box);
   }
 
   // A picture that painting puts on whole pixels, and text drawn 1:1 (its raster is copied to
@@ -754,61 +756,18 @@ struct Compositor::Impl {
     return h;
   }
 
-  // A surface of the target's size, made when first needed and kept.
-  struct Sheet {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-    void drop() {
-      if (cr) cairo_destroy(cr);
-      if (surface) cairo_surface_destroy(surface);
-      cr = nullptr;
-      surface = nullptr;
-    }
-  };
-  // Makes (or keeps) `sheet` at w x h; false, with the fault reported, when it cannot be made.
-  bool ensure(Sheet& sheet, int w, int h, const char* what) {
-    if (sheet.surface && cairo_image_surface_get_width(sheet.surface) == w &&
-        cairo_image_surface_get_height(sheet.surface) == h)
-      return true;
-    sheet.drop();
-    sheet.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    sheet.cr = cairo_create(sheet.surface);
-    if (ok(sheet.cr, what)) return true;
-    sheet.drop();
-    return false;
-  }
-
   // The records of the frame last painted into the retained target, sorted by key.
   struct Retained {
     cairo_surface_t* target = nullptr;
     cairo_t* cr = nullptr;
-    Sheet frame;         // where changed rectangles are painted when cairo paints some of them
+    cairo_surface_t* frame = nullptr;  // where changed rectangles are painted
+    cairo_t* frameCr = nullptr;
     uint64_t scene = 0;  // background, view and size: a change repaints everything
     repaint::LastFrame last;
     std::vector<IRect> boxes;
     std::vector<IRect> region;  // the changed boxes made disjoint
     repaint::Scratch scratch;
     std::vector<PixelRect> rects;
-
-    // A wash: a translucent leaf over all of the target, outside every layer. What lies under
-    // it is kept composed on a sheet of its own, so a wash that fades repaints only what is
-    // over it; the target is that sheet, the wash and what is over it.
-    struct Veil {
-      size_t op = 0, leaf = 0;
-      uint64_t key = 0;
-    };
-    bool veiled = false;  // this frame has one
-    Veil veil;
-    Sheet under;
-    bool underSound = false;  // `under` holds the last frame's leaves under the wash
-    uint64_t underKey = 0;    // the wash they were under
-    repaint::LastFrame lastUnder;
-    std::vector<Leaf> underNow;
-    std::vector<IRect> underBoxes, underRegion;
-    bool split = false;  // this frame was painted under and over its wash apart
-    bool whole = false;  // this frame's target was painted whole
-    std::vector<IRect> copied;
-    std::vector<PixelRect> painted;
   } retained;
   std::vector<Leaf> leaves;
   // Records this frame's leaves and answers the boxes that changed since the last one.
@@ -822,26 +781,6 @@ struct Compositor::Impl {
     rt.last.keep(leaves);
     repaint::mergeBoxes(rt.boxes, rt.scratch);
   }
-  // The same, after diff, for the leaves under this frame's wash against those under the last
-  // one's; all of the sheet when it does not hold them.
-  void diffUnder(const IRect& bounds, bool everything) {
-    Retained& rt = retained;
-    const auto& now = rt.last.leaves;
-    rt.underNow.assign(now.begin(), now.begin() + static_cast<ptrdiff_t>(rt.veil.leaf));
-    const bool fresh = everything || !rt.underSound || rt.underKey != rt.veil.key;
-    if (fresh) {
-      rt.underBoxes.assign(1, bounds);
-    } else {
-      repaint::changedBoxes(rt.underNow, rt.lastUnder, bounds, rt.underBoxes, rt.scratch);
-    }
-    rt.lastUnder.keep(rt.underNow);
-    rt.underKey = rt.veil.key;
-    rt.underSound = false;  // until it is painted
-    repaint::mergeBoxes(rt.underBoxes, rt.scratch);
-    // Whatever changed under the wash changed the target too (already so, unless a leaf
-    // crossed the wash).
-    if (!fresh) rt.boxes.insert(rt.boxes.end(), rt.underBoxes.begin(), rt.underBoxes.end());
-  }
 
   const std::vector<PixelRect>& renderChanges(const Stage& stage, const DisplayObject* overlay,
                                               cairo_surface_t* target, const Matrix& view) {
@@ -851,27 +790,24 @@ struct Compositor::Impl {
     // A context that met an error paints nothing ever after: it is reported and dropped, and the
     // next frame, on fresh ones, is painted whole.
     Retained& rt = retained;
-    bool sound = true;
-    for (cairo_t* c : {rt.cr, rt.frame.cr, rt.under.cr})
-      if (c && !ok(c, "painting the frame")) sound = false;
-    if (!sound || (rt.target && !ok(rt.target, "painting the frame"))) {
+    const bool targetSound = !rt.cr || ok(rt.cr, "painting the frame");
+    const bool frameSound = !rt.frameCr || ok(rt.frameCr, "painting the frame");
+    if (!targetSound || !frameSound || (rt.target && !ok(rt.target, "painting the frame"))) {
       dropRetained();
       rt.rects.assign(1, PixelRect{0, 0, cairo_image_surface_get_width(target),
                                    cairo_image_surface_get_height(target)});
-      rt.split = false;
     }
     return rt.rects;
   }
 
   void dropRetained() {
     Retained& rt = retained;
-    rt.frame.drop();
-    rt.under.drop();
-    rt.underSound = false;
+    if (rt.frameCr) cairo_destroy(rt.frameCr);
+    if (rt.frame) cairo_surface_destroy(rt.frame);
     if (rt.cr) cairo_destroy(rt.cr);
     if (rt.target) cairo_surface_destroy(rt.target);
-    rt.cr = nullptr;
-    rt.target = nullptr;
+    rt.frameCr = rt.cr = nullptr;
+    rt.frame = rt.target = nullptr;
   }
 
   const std::vector<PixelRect>& repaintChanges(const Stage& stage, const DisplayObject* overlay,
@@ -889,152 +825,78 @@ struct Compositor::Impl {
     }
     rt.scene = scene;
 
-    record(stage, overlay, view, &bounds);
-    // The wash's sheet is the target's size; when none can be made, the frame is painted as one.
-    if (rt.veiled && !ensure(rt.under, bounds.x1, bounds.y1, "making a sheet under a wash"))
-      rt.veiled = false;
+    record(stage, overlay, view);
     diff(bounds, everything);
-    if (rt.veiled) {
-      diffUnder(bounds, everything);
-      repaint::mergeBoxes(rt.boxes, rt.scratch);
-    } else {
-      rt.underSound = false;
-    }
 
     rt.rects.clear();
-    rt.split = false;
     if (rt.boxes.empty()) return rt.rects;
     for (const IRect& b : rt.boxes) rt.rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
-    rt.whole = everything;
+
+    if (everything) {
+      paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, nullptr), view);
+      cairo_surface_flush(target);
+      return rt.rects;
+    }
     // The changed rectangles may overlap, and a blend must reach each pixel once: their union
     // as disjoint boxes.
-    if (!everything) repaint::disjointBoxes(rt.boxes, rt.region, rt.scratch);
-    const std::vector<IRect>* region = everything ? nullptr : &rt.region;
-    const Leaf* all = rt.last.leaves.data();
-    const size_t n = rt.last.leaves.size();
-
-    if (!rt.veiled) {
-      rt.whole = paintPart(rt.cr, target, bounds, region, all, all + n,
-                           [&](const Canvas& cv) { paintFrame(stage, overlay, cv, view); });
-    } else {
-      // The sheet under the wash first, where what is under it changed.
-      bool underPainted = false;
-      if (!rt.underBoxes.empty()) {
-        const bool underWhole = rt.underBoxes.size() == 1 && rt.underBoxes[0] == bounds;
-        if (!underWhole) repaint::disjointBoxes(rt.underBoxes, rt.underRegion, rt.scratch);
-        const Leaf* under = rt.lastUnder.leaves.data();
-        paintPart(rt.under.cr, rt.under.surface, bounds, underWhole ? nullptr : &rt.underRegion,
-                  under, under + rt.lastUnder.leaves.size(), [&](const Canvas& cv) {
-                    fillBackground(stage.color, cv);
-                    renderRoot(stage, cv, view, 0, rt.veil.op);
-                  });
-        underPainted = true;
-      }
-      rt.underSound = true;
-      rt.split = true;
-      rt.whole = paintPart(rt.cr, target, bounds, region, all + rt.veil.leaf, all + n,
-                           [&](const Canvas& cv) {
-                             copyUnder(cv);
-                             renderRoot(stage, cv, view, rt.veil.op, stageEnd, !underPainted);
-                             if (overlay) renderRoot(*overlay, cv, view, stageEnd, ops.size());
-                           });
+    repaint::disjointBoxes(rt.boxes, rt.region, rt.scratch);
+    // Pixman paints a part of a leaf exactly as it paints all of it, so the boxes are painted
+    // straight into the target. A leaf under a clip of fractional edges is cairo's, whose
+    // sampling shifts with the clip: when one touches the boxes, the frame is painted into a
+    // frame of its own, those leaves whole, and the boxes are copied over.
+    bool direct = true;
+    for (const Leaf& leaf : rt.last.leaves)
+      if (!leaf.exact && touches(rt.region, leaf.box)) direct = false;
+    if (direct) {
+      paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, &rt.region), view);
+      cairo_surface_flush(target);
+      return rt.rects;
     }
-    if (rt.whole) rt.rects.assign(1, PixelRect{0, 0, bounds.x1, bounds.y1});
+    const int w = bounds.x1, h = bounds.y1;
+    if (!rt.frame || cairo_image_surface_get_width(rt.frame) != w ||
+        cairo_image_surface_get_height(rt.frame) != h) {
+      if (rt.frameCr) cairo_destroy(rt.frameCr);
+      if (rt.frame) cairo_surface_destroy(rt.frame);
+      rt.frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+      rt.frameCr = cairo_create(rt.frame);
+      if (!ok(rt.frameCr, "making a frame")) {
+        // Painted whole instead, straight into the target.
+        cairo_destroy(rt.frameCr);
+        cairo_surface_destroy(rt.frame);
+        rt.frameCr = nullptr;
+        rt.frame = nullptr;
+        paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, nullptr), view);
+        cairo_surface_flush(target);
+        rt.rects.assign(1, PixelRect{0, 0, w, h});
+        return rt.rects;
+      }
+    }
+    paintFrame(stage, overlay, canvasOn(rt.frameCr, bounds, true, &rt.region), view);
+    cairo_surface_flush(rt.frame);
+    cairo_surface_flush(target);
+    const unsigned char* from = cairo_image_surface_get_data(rt.frame);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const int fromStride = cairo_image_surface_get_stride(rt.frame);
+    const int toStride = cairo_image_surface_get_stride(target);
+    for (const IRect& b : rt.region)
+      for (int y = b.y0; y < b.y1; ++y)
+        std::memcpy(to + static_cast<size_t>(y) * toStride + static_cast<size_t>(b.x0) * 4,
+                    from + static_cast<size_t>(y) * fromStride + static_cast<size_t>(b.x0) * 4,
+                    static_cast<size_t>(b.x1 - b.x0) * 4);
+    cairo_surface_mark_dirty(target);
     return rt.rects;
   }
 
-  // Paints a part of the frame (`paint` given a canvas) into `surface` within `region`
-  // (disjoint boxes; null for all of it); `from`..`to` are the leaves it paints. Pixman paints a
-  // part of a leaf exactly as it paints all of it, so the boxes are painted straight into the
-  // surface. A leaf under a clip of fractional edges is cairo's, whose sampling shifts with the
-  // clip: when one touches the boxes, the part is painted into a frame of its own, those leaves
-  // whole, and the boxes are copied over. True when it was painted whole after all.
-  template <class Paint>
-  bool paintPart(cairo_t* cr, cairo_surface_t* surface, const IRect& bounds,
-                 const std::vector<IRect>* region, const Leaf* from, const Leaf* to,
-                 const Paint& paint) {
-    bool direct = true;
-    if (region)
-      for (const Leaf* leaf = from; leaf != to && direct; ++leaf)
-        if (!leaf->exact && touches(*region, leaf->box)) direct = false;
-    Retained& rt = retained;
-    if (region && !direct && !ensure(rt.frame, bounds.x1, bounds.y1, "making a frame"))
-      region = nullptr;  // painted whole instead, straight into the surface
-    if (!region || direct) {
-      paint(canvasOn(cr, bounds, true, region));
-      cairo_surface_flush(surface);
-      return !region;
-    }
-    paint(canvasOn(rt.frame.cr, bounds, true, region));
-    cairo_surface_flush(rt.frame.surface);
-    copyBoxes(rt.frame.surface, surface, *region);
-    return false;
-  }
-
-  // Copies `boxes` of `from` onto `to`, a surface of the same size.
-  static void copyBoxes(cairo_surface_t* from, cairo_surface_t* to,
-                        const std::vector<IRect>& boxes) {
-    cairo_surface_flush(to);
-    const unsigned char* src = cairo_image_surface_get_data(from);
-    unsigned char* dst = cairo_image_surface_get_data(to);
-    const int fromStride = cairo_image_surface_get_stride(from);
-    const int toStride = cairo_image_surface_get_stride(to);
-    for (const IRect& b : boxes)
-      for (int y = b.y0; y < b.y1; ++y)
-        std::memcpy(dst + static_cast<size_t>(y) * toStride + static_cast<size_t>(b.x0) * 4,
-                    src + static_cast<size_t>(y) * fromStride + static_cast<size_t>(b.x0) * 4,
-                    static_cast<size_t>(b.x1 - b.x0) * 4);
-    cairo_surface_mark_dirty(to);
-  }
-
-  // What lies under the wash, from its sheet, within the canvas's boxes.
-  void copyUnder(const Canvas& cv) {
-    Retained& rt = retained;
-    cairo_surface_flush(rt.under.surface);
-    const IRect clip = cv.clipPixels();
-    std::vector<IRect>& boxes = rt.copied;
-    boxes.clear();
-    if (cv.only) {
-      for (const IRect& b : *cv.only)
-        if (const IRect c = b.intersect(clip); !c.empty()) boxes.push_back(c);
-    } else {
-      boxes.push_back(clip);
-    }
-    copyBoxes(rt.under.surface, cv.surface, boxes);
-  }
-
-  // Where this frame painted from the tree: with a wash, what changed under it and the leaves
-  // over it where the target changed; the wash itself is one blend, like a copy.
-  const std::vector<PixelRect>& repaintedRects() {
-    Retained& rt = retained;
-    if (!rt.split) return rt.rects;
-    rt.painted.clear();
-    for (const IRect& b : rt.underBoxes)
-      rt.painted.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
-    const auto& now = rt.last.leaves;
-    for (size_t i = rt.veil.leaf + 1; i < now.size(); ++i)
-      for (const PixelRect& r : rt.rects) {
-        const IRect c = now[i].box.intersect({r.x, r.y, r.x + r.width, r.y + r.height});
-        if (!c.empty()) rt.painted.push_back({c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
-      }
-    return rt.painted;
-  }
-
-  // Records the frame: the stage's records, then the overlay's. With the target's `bounds`, a
-  // wash over all of them is looked for.
-  void record(const DisplayObject& stage, const DisplayObject* overlay, const Matrix& view,
-              const IRect* bounds = nullptr) {
+  // Records the frame: the stage's records, then the overlay's.
+  void record(const DisplayObject& stage, const DisplayObject* overlay, const Matrix& view) {
     leaves.clear();
     ops.clear();
     clips.clear();
     kept.clearDigests();
     rootView = view;
     root = &stage;
-    veilBounds = bounds;
-    retained.veiled = false;
     Context top;
     collectBody(stage, view, kNoTint, top);
-    veilBounds = nullptr;
     stageEnd = ops.size();
     if (overlay) {
       root = overlay;
@@ -1051,20 +913,12 @@ struct Compositor::Impl {
     leaves.clear();
     kept.clearDigests();
   }
-  size_t stageEnd = 0;                // where the overlay's records begin
-  const IRect* veilBounds = nullptr;  // the target's, while the stage is recorded for a repaint
+  size_t stageEnd = 0;  // where the overlay's records begin
 
-  // A leaf just recorded is the frame's wash when it is translucent, outside every layer and
-  // covers the whole target; the last such leaf is.
-  void noteVeil(const ColorTransform& ct, uint64_t key, const IRect& box) {
-    if (!veilBounds || groupDepth != 0 || !(ct.alphaMultiplier < 1)) return;
-    const IRect& b = *veilBounds;
-    if (box.x0 > b.x0 || box.y0 > b.y0 || box.x1 < b.x1 || box.y1 < b.y1) return;
-    retained.veiled = true;
-    retained.veil = {ops.size() - 1, leaves.size() - 1, key};
-  }
-
-  void fillBackground(uint32_t c, const Canvas& cv) {
+  // The background (within the canvas's boxes, when it has them) and the tree over it.
+  void paintFrame(const Stage& stage, const DisplayObject* overlay, const Canvas& cv,
+                  const Matrix& view) {
+    const uint32_t c = stage.color;
     if (cv.image) {
       const pixman_color_t color{static_cast<uint16_t>(((c >> 16) & 0xFF) * 257),
                                  static_cast<uint16_t>(((c >> 8) & 0xFF) * 257),
@@ -1088,12 +942,6 @@ struct Compositor::Impl {
       cairo_set_operator(cv.cr, CAIRO_OPERATOR_OVER);
       cairo_set_source_rgb(cv.cr, 0, 0, 0);
     }
-  }
-
-  // The background (within the canvas's boxes, when it has them) and the tree over it.
-  void paintFrame(const Stage& stage, const DisplayObject* overlay, const Canvas& cv,
-                  const Matrix& view) {
-    fillBackground(stage.color, cv);
     renderRoot(stage, cv, view, 0, stageEnd);
     if (overlay) renderRoot(*overlay, cv, view, stageEnd, ops.size());
   }
@@ -1130,11 +978,9 @@ struct Compositor::Impl {
   }
 
   // Paints records [from, to), those of root `o`.
-  // A part of a render that paints the rest of records a render has painted some of is no new
-  // render for the caches (`fresh` false).
   void renderRoot(const DisplayObject& o, const Canvas& cv, const Matrix& view, size_t from,
-                  size_t to, bool fresh = true) {
-    if (fresh) ++frame;
+                  size_t to) {
+    ++frame;
     faults.startRender();
     if (degenerate(view)) return;
     root = &o;
@@ -1204,10 +1050,6 @@ const std::vector<PixelRect>& Compositor::renderStageChanges(const Stage& stage,
                                                              cairo_surface_t* target,
                                                              const Matrix& view) {
   return impl_->renderChanges(stage, overlay, target, view);
-}
-
-const std::vector<PixelRect>& Compositor::repaintedRects() {
-  return impl_->repaintedRects();
 }
 
 }  // namespace rt

@@ -112,35 +112,10 @@ struct World {
   std::shared_ptr<Stage> stage = std::make_shared<Stage>(kW, kH);
   std::vector<std::shared_ptr<DisplayObject>> all;  // everything ever made that is still around
 
-  // A translucent wash over the whole stage, as a screen flashes: what lies under it is kept
-  // composed apart.
-  std::shared_ptr<DisplayObject> wash;
-
   explicit World(unsigned seed) : rng(seed) {
     stage->color = 0xFFFFFF;
     const int n = pick(rng, 2, 6);
     for (int i = 0; i < n; ++i) stage->addChild(make(2));
-    if (chance(rng, 0.4)) {
-      if (chance(rng, 0.5)) {
-        wash = std::make_shared<Bitmap>(
-            std::make_shared<BitmapData>(kW + 8, kH + 8, false, colour(rng, true)));
-      } else {
-        const uint32_t c = colour(rng, true);
-        wash = std::make_shared<Shape>(
-            [c](cairo_t* cr) {
-              cairo_rectangle(cr, 0, 0, kW + 8, kH + 8);
-              cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                                   (c & 0xFF) / 255.0);
-              cairo_fill(cr);
-            },
-            Rectangle(0, 0, kW + 8, kH + 8));
-      }
-      wash->setX(-4 + uniform(rng, -1, 1));
-      wash->setY(-4 + uniform(rng, -1, 1));
-      wash->setAlpha(uniform(rng, 0.05, 0.95));
-      all.push_back(wash);
-      stage->addChildAt(wash, pick(rng, 0, stage->numChildren()));
-    }
   }
 
   std::shared_ptr<DisplayObject> leaf() {
@@ -202,10 +177,6 @@ struct World {
   }
 
   void change() {
-    if (wash && chance(rng, 0.25)) {
-      wash->setAlpha(chance(rng, 0.1) ? 0 : uniform(rng, 0.05, 0.95));  // it fades, or goes
-      return;
-    }
     auto o = any();
     if (!o) return;
     switch (pick(rng, 0, 15)) {

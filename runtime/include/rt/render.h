@@ -37,10 +37,6 @@ class Compositor {
   const std::vector<PixelRect>& renderStageChanges(const Stage& stage, const DisplayObject* overlay,
                                                    cairo_surface_t* target,
                                                    const Matrix& view = Matrix());
-  // Where the last renderStageChanges painted from the tree, which is less than the rectangles
-  // it answered when a translucent wash over the whole target changed: what lies under a wash
-  // is kept composed apart, and the wash is then one blend over it.
-  const std::vector<PixelRect>& repaintedRects();
   // Drops cached rasters that were not used during the last `keepFrames` renders.
   void trimCache(int keepFrames = 120);
   // Pixel bytes the caches hold (rasters, cropped or tinted copies, layers).
