@@ -40,12 +40,28 @@ int spans(double lo, double hi, Span out[3]) {
 Blitter::~Blitter() {
   for (pixman_image_t* m : alphaMasks_)
     if (m) pixman_image_unref(m);
+  for (const SolidColour& c : solids_)
+    if (c.image) pixman_image_unref(c.image);
 }
+
+namespace {
+
+// As cairo takes an alpha: to 16 bits, then their top 8.
+uint8_t alphaByte(double alpha) {
+  return static_cast<uint8_t>(static_cast<uint32_t>(clamp01(alpha) * 65535 + 0.5) >> 8);
+}
+
+// A channel times an alpha, both of 0..255, rounded as pixman rounds a blend through a mask.
+uint32_t times(uint32_t c, uint32_t a) {
+  const uint32_t t = c * a + 0x80;
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
 
 // The solid mask for `alpha`, none for full alpha; false when the alpha shows nothing.
 bool Blitter::alphaMask(double alpha, pixman_image_t*& mask) {
-  // As cairo takes an alpha: to 16 bits, then their top 8.
-  const auto a = static_cast<uint8_t>(static_cast<uint32_t>(clamp01(alpha) * 65535 + 0.5) >> 8);
+  const uint8_t a = alphaByte(alpha);
   mask = nullptr;
   if (a == 0) return false;
   if (a == 255) return true;
@@ -67,6 +83,57 @@ void Blitter::blit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool s
     if (pixmanBlit(cv, image, 0, 0, sw, sh, m, smooth, alpha, copy, ink)) return;
   }
   cairoBlit(cv, s, m, smooth, alpha, copy);
+}
+
+pixman_image_t* Blitter::solid(uint32_t colour) {
+  // Open addressing by colour; when full, the table starts over.
+  size_t i = (colour * 0x9E3779B1u) % kSolidColours;
+  for (size_t n = 0; n < kSolidColours; ++n, i = (i + 1) % kSolidColours) {
+    SolidColour& c = solids_[i];
+    if (c.image && c.colour == colour) return c.image;
+    if (c.image) continue;
+    if (solidCount_ * 4 >= kSolidColours * 3) break;
+    const auto wide = [colour](int shift) { return uint16_t(((colour >> shift) & 0xFF) * 257); };
+    const pixman_color_t pc{wide(16), wide(8), wide(0), wide(24)};
+    c.image = pixman_image_create_solid_fill(&pc);
+    if (!c.image) return nullptr;
+    c.colour = colour;
+    ++solidCount_;
+    return c.image;
+  }
+  for (SolidColour& c : solids_)
+    if (c.image) pixman_image_unref(c.image), c = {};
+  solidCount_ = 0;
+  return solid(colour);
+}
+
+bool Blitter::fill(const Canvas& cv, uint32_t colour, const IRect& box, double alpha) {
+  if (!cv.exact || !cv.image) return false;
+  const Box& c = cv.clip;
+  for (double v : {c.x0, c.y0, c.x1, c.y1})
+    if (v != std::floor(v) && std::abs(v) < 1e9) return false;
+  const uint32_t a = alphaByte(alpha);
+  if (a == 0) return true;
+  // The colour through the alpha as a mask would take it, then blended alone.
+  uint32_t through = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    through |= times((colour >> shift) & 0xFF, a) << shift;
+  if (through == 0) return true;
+  pixman_image_t* src = solid(through);
+  if (!src) return false;
+  const IRect area = box.intersect(cv.clipPixels());
+  auto composite = [&](const IRect& r) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, cv.image, 0, 0, 0, 0, r.x0, r.y0,
+                             r.x1 - r.x0, r.y1 - r.y0);
+  };
+  if (area.empty()) return true;
+  if (!cv.only) {
+    composite(area);
+  } else {
+    for (const IRect& o : *cv.only)
+      if (const IRect r = area.intersect(o); !r.empty()) composite(r);
+  }
+  return true;
 }
 
 bool Blitter::pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, int sw, int sh,

@@ -67,6 +67,11 @@ class Blitter {
                   const Matrix& m, bool smooth, double alpha, bool copy,
                   const IRect* ink = nullptr);
 
+  // Paints `box` of an exact canvas with `colour` (premultiplied ARGB) at `alpha`, as a blit of
+  // a picture of that one colour paints it; false, painting nothing, when the canvas's clip
+  // has an edge inside a pixel (a blit paints that edge part-covered).
+  bool fill(const Canvas& cv, uint32_t colour, const IRect& box, double alpha);
+
  private:
   void cairoBlit(const Canvas& cv, cairo_surface_t* s, const Matrix& m, bool smooth, double alpha,
                  bool copy);
@@ -76,6 +81,15 @@ class Blitter {
   Faults& faults_;
   // Solid masks of each alpha, made when first needed; none for full alpha.
   pixman_image_t* alphaMasks_[256] = {};
+  // Solid colours as fills paint them, by colour: a fading wash takes each of its steps once.
+  struct SolidColour {
+    uint32_t colour = 0;
+    pixman_image_t* image = nullptr;
+  };
+  static constexpr size_t kSolidColours = 512;
+  SolidColour solids_[kSolidColours] = {};
+  size_t solidCount_ = 0;
+  pixman_image_t* solid(uint32_t colour);
 };
 
 }  // namespace rt::compose

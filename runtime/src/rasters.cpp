@@ -26,6 +26,7 @@ void RasterCache::release(Raster& r) {
   if (r.surface) cairo_surface_destroy(r.surface);
   if (r.tinted) cairo_surface_destroy(r.tinted);
   r.surface = r.tinted = nullptr;
+  r.solid = false;
 }
 
 RasterCache::Raster* RasterCache::entry(const DisplayObject& o, int bucket) {
@@ -54,16 +55,26 @@ void RasterCache::trimToInk(Raster& r, double scale) {
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
   int x0 = w, y0 = h, x1 = 0, y1 = 0;
+  // Whether every inked pixel has one colour, and how many there are.
+  uint32_t colour = 0;
+  bool oneColour = true;
+  int64_t inked = 0;
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
       if (row[x] == 0) continue;
+      if (inked++ == 0) colour = row[x];
+      oneColour = oneColour && row[x] == colour;
       x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
       y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
     }
   }
   r.blank = x1 <= x0;
-  if (r.blank || (x1 - x0) * (y1 - y0) * 4 > w * h * 3) return;
+  if (r.blank) return;
+  r.solid = oneColour && inked == int64_t(x1 - x0) * (y1 - y0);
+  r.solidColour = colour;
+  r.solidBox = {x0, y0, x1, y1};
+  if ((x1 - x0) * (y1 - y0) * 4 > w * h * 3) return;
   cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
   if (cairo_surface_status(t) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(t);  // the untrimmed raster does as well
@@ -78,6 +89,7 @@ void RasterCache::trimToInk(Raster& r, double scale) {
   r.surface = t;
   r.originX += x0 / scale;
   r.originY += y0 / scale;
+  r.solidBox = {0, 0, x1 - x0, y1 - y0};
 }
 
 cairo_surface_t* RasterCache::tinted(Raster& r, const ColorTransform& tint) {

@@ -31,6 +31,12 @@ class RasterCache {
     cairo_surface_t* tinted = nullptr;
     ColorTransform tint;
     uint64_t lastUsed = 0;
+    // Set when the raster is one colour (`solidColour`, premultiplied) over `solidBox` (its
+    // pixels) and clear elsewhere, as a wash or a panel is: painted as a fill of that colour,
+    // which reads no pixels.
+    bool solid = false;
+    uint32_t solidColour = 0;
+    IRect solidBox;
   };
 
   RasterCache(const uint64_t& frame, Faults& faults);

@@ -467,7 +467,15 @@ struct Compositor::Impl {
     if (text && std::abs(pm.a - 1) < 1e-9 && std::abs(pm.d - 1) < 1e-9 && pm.b == 0 && pm.c == 0) {
       pm = translation(std::round(pm.tx), std::round(pm.ty));
     }
-    blitter.blit(cv, src, pm, true, alpha);
+    // One colour moved by whole pixels paints as a fill: a wash over the stage reads nothing.
+    bool filled = false;
+    if (r->solid && src == r->surface && wholeTranslation(pm)) {
+      const IRect& sb = r->solidBox;
+      const int dx = static_cast<int>(pm.tx), dy = static_cast<int>(pm.ty);
+      filled =
+          blitter.fill(cv, r->solidColour, {sb.x0 + dx, sb.y0 + dy, sb.x1 + dx, sb.y1 + dy}, alpha);
+    }
+    if (!filled) blitter.blit(cv, src, pm, true, alpha);
     if (r == &temp) {
       RasterCache::release(temp);
     } else if (tint == kNoTint && r->tinted) {

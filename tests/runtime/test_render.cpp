@@ -847,3 +847,70 @@ TEST(RenderErrors, ASliverPaintsNothingAndLeavesTheTargetWorking) {
   }
   EXPECT_TRUE(runtime.log().lines().empty()) << runtime.log().lines()[0];
 }
+
+// A shape of one colour (a wash, a panel) is painted as a fill of that colour, which must give
+// the pixels a blit of the same picture gives, at every alpha and over any colour, under a
+// window with whole-pixel edges and one with edges inside pixels.
+TEST(RenderFills, AShapeOfOneColourPaintsAsABlitOfItsPixelsWould) {
+  constexpr int kW = 48, kH = 40;
+  // Under it: a ramp of colours and alphas, so every blend is tried.
+  auto under = std::make_shared<BitmapData>(kW, kH, true, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      under->fillRect(Rectangle(x, y, 1, 1), uint32_t(255 - y * 3) << 24 | uint32_t(x * 5) << 16 |
+                                                 uint32_t(y * 6) << 8 |
+                                                 uint32_t((x * 7 + y * 3) & 0xFF));
+  struct Colour {
+    double r, g, b, a;
+  };
+  for (const Colour c :
+       {Colour{0.88, 0.1, 0.04, 1}, Colour{0, 0, 0, 0.55}, Colour{0.3, 0.9, 0.6, 0.37}}) {
+    auto draw = [c](cairo_t* cr) {
+      cairo_rectangle(cr, 0, 0, 30, 22);
+      cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+      cairo_fill(cr);
+    };
+    // The same pixels as a picture.
+    auto picture = std::make_shared<BitmapData>(30, 22, true, 0);
+    cairo_t* cr = cairo_create(picture->surface());
+    draw(cr);
+    cairo_destroy(cr);
+    picture->markDirty();
+    for (const bool fractional : {false, true}) {
+      for (double alpha : {1.0, 0.5, 0.013, 0.27, 0.999, 0.73}) {
+        SCOPED_TRACE(testing::Message() << "colour alpha " << c.a << ", alpha " << alpha
+                                        << (fractional ? ", window edges inside pixels" : ""));
+        std::vector<uint32_t> seen[2];
+        for (int asPicture = 0; asPicture < 2; ++asPicture) {
+          Stage stage(kW, kH);
+          stage.color = 0x336699;
+          auto holder = std::make_shared<Sprite>();
+          holder->setScrollRect(fractional ? Rectangle(0, 0, 40.5, 33.75)
+                                           : Rectangle(0, 0, 40, 34));
+          holder->addChild(bitmap(under));
+          std::shared_ptr<DisplayObject> top;
+          if (asPicture) {
+            top = bitmap(picture);
+          } else {
+            top = std::make_shared<Shape>(draw, Rectangle(0, 0, 30, 22));
+          }
+          top->setX(7);
+          top->setY(5);
+          top->setAlpha(alpha);
+          holder->addChild(top);
+          stage.addChild(holder);
+          Compositor compositor;
+          Frame frame(kW, kH);
+          compositor.renderStage(stage, frame.surface);
+          cairo_surface_flush(frame.surface);
+          const auto* d = cairo_image_surface_get_data(frame.surface);
+          const int stride = cairo_image_surface_get_stride(frame.surface);
+          for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+              seen[asPicture].push_back(*reinterpret_cast<const uint32_t*>(d + y * stride + x * 4));
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+      }
+    }
+  }
+}
