@@ -121,18 +121,10 @@ bool Blitter::fill(const Canvas& cv, uint32_t colour, const IRect& box, double a
   if (through == 0) return true;
   pixman_image_t* src = solid(through);
   if (!src) return false;
-  const IRect area = box.intersect(cv.clipPixels());
-  auto composite = [&](const IRect& r) {
+  eachPart(cv, box.intersect(cv.clipPixels()), [&](const IRect& r) {
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, cv.image, 0, 0, 0, 0, r.x0, r.y0,
                              r.x1 - r.x0, r.y1 - r.y0);
-  };
-  if (area.empty()) return true;
-  if (!cv.only) {
-    composite(area);
-  } else {
-    for (const IRect& o : *cv.only)
-      if (const IRect r = area.intersect(o); !r.empty()) composite(r);
-  }
+  });
   return true;
 }
 
@@ -197,16 +189,10 @@ bool Blitter::pixmanBlit(const Canvas& cv, pixman_image_t* src, int sx, int sy, 
       pixman_image_t* mask = nullptr;
       if (!replace && !alphaMask(alpha * cover, mask)) continue;
       const pixman_op_t op = replace ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-      auto composite = [&](const IRect& c) {
+      eachPart(cv, part, [&](const IRect& c) {
         pixman_image_composite32(op, src, mask, cv.image, c.x0 - ox, c.y0 - oy, 0, 0, c.x0, c.y0,
                                  c.x1 - c.x0, c.y1 - c.y0);
-      };
-      if (!cv.only) {
-        composite(part);
-      } else {
-        for (const IRect& o : *cv.only)
-          if (const IRect c = part.intersect(o); !c.empty()) composite(c);
-      }
+      });
     }
   }
   return true;

@@ -35,6 +35,19 @@ struct Canvas {
   }
 };
 
+// Calls `paint` with each part of `area` the canvas repaints: all of it, or where it meets each
+// of the canvas's changed boxes.
+template <class Paint>
+void eachPart(const Canvas& cv, const IRect& area, const Paint& paint) {
+  if (area.empty()) return;
+  if (!cv.only) {
+    paint(area);
+    return;
+  }
+  for (const IRect& o : *cv.only)
+    if (const IRect part = area.intersect(o); !part.empty()) paint(part);
+}
+
 // A canvas on `cr`'s target clipped to `clip`.
 Canvas canvasOn(cairo_t* cr, const IRect& clip, bool exact, const std::vector<IRect>* only);
 

@@ -932,15 +932,10 @@ struct Compositor::Impl {
                                  static_cast<uint16_t>(((c >> 8) & 0xFF) * 257),
                                  static_cast<uint16_t>((c & 0xFF) * 257), 0xFFFF};
       cairo_surface_flush(cv.surface);
-      auto fill = [&](const IRect& b) {
+      eachPart(cv, cv.clipPixels(), [&](const IRect& b) {
         const pixman_box32_t box{b.x0, b.y0, b.x1, b.y1};
         pixman_image_fill_boxes(PIXMAN_OP_SRC, cv.image, &color, 1, &box);
-      };
-      if (cv.only) {
-        for (const IRect& b : *cv.only) fill(b.intersect(cv.clipPixels()));
-      } else {
-        fill(cv.clipPixels());
-      }
+      });
     } else {
       cairo_identity_matrix(cv.cr);
       cairo_set_operator(cv.cr, CAIRO_OPERATOR_SOURCE);
