@@ -19,6 +19,10 @@ struct BiteShape : rt::Shape {
   int look = -2;  // none yet
 };
 
+// Every dish shows the same shadow and the same bites: one raster of each serves them all,
+// at each size a dish passes through as it comes down the belt.
+const char kShadowLook = 0, kBiteLooks = 0;
+
 }  // namespace
 
 void items(rt::Library& lib, const Art& art) {
@@ -34,7 +38,7 @@ void items(rt::Library& lib, const Art& art) {
       if (!bites || bites->look == look) return;
       bites->look = look;
       bites->setDrawing([frame](cairo_t* cr) { clipart::biteMask(cr, frame); },
-                        rt::Rectangle(-75, -100, 150, 150));
+                        rt::Rectangle(-75, -100, 150, 150), {&kBiteLooks, look});
       // Before the first bite the mask is the whole square.
       bites->opaqueFill = look == 0;
     });
@@ -44,7 +48,8 @@ void items(rt::Library& lib, const Art& art) {
     ClipBuilder shadow("(shadow)", 1);
     shadow.add("ellipse", [] {
       return std::make_shared<rt::Shape>([](cairo_t* cr) { clipart::shadowEllipse(cr, 138, 48); },
-                                         rt::Rectangle(0, 0, 138, 48));
+                                         rt::Rectangle(0, 0, 138, 48),
+                                         rt::Shape::Look{&kShadowLook, 0});
     });
     auto shadowDef = share(shadow);
     auto pairing = std::make_shared<MaskPairing>();

@@ -303,9 +303,10 @@ void DisplayObjectContainer::missingChild(std::string_view name) const {
 
 // --- Shape ---
 
-void Shape::setDrawing(Drawing d, Rectangle bounds) {
+void Shape::setDrawing(Drawing d, Rectangle bounds, Look look) {
   drawing_ = std::move(d);
   bounds_ = bounds;
+  look_ = look;
   invalidateContent();
 }
 

@@ -29,7 +29,31 @@ void RasterCache::release(Raster& r) {
   r.solid = false;
 }
 
+const Shape::Look* RasterCache::lookOf(const DisplayObject& o) {
+  if (o.kind() != DisplayObject::Kind::Shape) return nullptr;
+  const Shape::Look& look = static_cast<const Shape&>(o).look();
+  return look.family ? &look : nullptr;
+}
+
+RasterCache::Key RasterCache::keyOf(const DisplayObject& o, int bucket) {
+  if (const Shape::Look* look = lookOf(o)) return Key{look->family, bucket, look->variant, true};
+  return Key{&o, bucket};
+}
+
+uint64_t RasterCache::versionOf(const DisplayObject& o) {
+  return lookOf(o) ? 0 : o.contentVersion();
+}
+
 RasterCache::Raster* RasterCache::entry(const DisplayObject& o, int bucket) {
+  if (lookOf(o)) {
+    Raster& r = cacheEntry(rasters_, spares_, keyOf(o, bucket));
+    if (!r.shared) {
+      r.shared = true;
+      r.version = 1;  // forces the first raster
+    }
+    r.lastUsed = frame_;
+    return &r;
+  }
   auto self = o.weak_from_this();
   if (self.expired()) return nullptr;
   Raster& r = cacheEntry(rasters_, spares_, Key{&o, bucket});
@@ -44,7 +68,7 @@ RasterCache::Raster* RasterCache::entry(const DisplayObject& o, int bucket) {
 }
 
 void RasterCache::touch(const DisplayObject& o, int bucket) {
-  if (auto it = rasters_.find(Key{&o, bucket}); it != rasters_.end()) it->second.lastUsed = frame_;
+  if (auto it = rasters_.find(keyOf(o, bucket)); it != rasters_.end()) it->second.lastUsed = frame_;
 }
 
 // Rasters keep only their inked part: text fields are mostly empty space.
@@ -117,7 +141,9 @@ cairo_surface_t* RasterCache::tinted(Raster& r, const ColorTransform& tint) {
 void RasterCache::trim(uint64_t keep) {
   sweepCache(
       rasters_, spares_,
-      [&](const Raster& r) { return r.owner.expired() || r.lastUsed + keep < frame_; },
+      [&](const Raster& r) {
+        return (!r.shared && r.owner.expired()) || r.lastUsed + keep < frame_;
+      },
       [](Raster& r) { release(r); });
 }
 

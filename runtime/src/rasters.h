@@ -37,6 +37,7 @@ class RasterCache {
     bool solid = false;
     uint32_t solidColour = 0;
     IRect solidBox;
+    bool shared = false;  // a look's, kept while any shape with the look is shown
   };
 
   RasterCache(const uint64_t& frame, Faults& faults);
@@ -45,8 +46,11 @@ class RasterCache {
   RasterCache& operator=(const RasterCache&) = delete;
 
   // The entry for `o` at scale step `bucket`, marked used; a new one is stale, so it is drawn.
-  // Null for an object no one holds: the caller rasterises into one of its own.
+  // A shape with a look shares the entry of its look, held by no object. Null for an object no
+  // one holds: the caller rasterises into one of its own.
   Raster* entry(const DisplayObject& o, int bucket);
+  // The content version an entry of `o` is drawn at: a look's picture never changes.
+  static uint64_t versionOf(const DisplayObject& o);
   // Marks what `o` shows at `bucket` used, when there is one: it stays while `o` is on show.
   void touch(const DisplayObject& o, int bucket);
   // Draws `paint` (over local bounds `lb`, content `version`) into `r` at `scale`, keeping only
@@ -63,17 +67,23 @@ class RasterCache {
   size_t bytes() const;
 
  private:
+  // An object's rasters by the object, a look's by its family and variant.
   struct Key {
     const void* obj;
     int bucket;
+    int variant = 0;
+    bool look = false;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
     size_t operator()(const Key& k) const {
       return std::hash<const void*>()(k.obj) ^
-             (static_cast<size_t>(k.bucket) * 0x9E3779B97F4A7C15u);
+             (static_cast<size_t>(k.bucket) * 0x9E3779B97F4A7C15u) ^
+             (static_cast<size_t>(k.variant) * 0xC2B2AE3D27D4EB4Fu);
     }
   };
+  static const Shape::Look* lookOf(const DisplayObject& o);
+  static Key keyOf(const DisplayObject& o, int bucket);
   using Map = std::unordered_map<Key, Raster, KeyHash>;
   static void trimToInk(Raster& r, double scale);
 

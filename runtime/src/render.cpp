@@ -446,8 +446,9 @@ struct Compositor::Impl {
     RasterCache::Raster temp;
     RasterCache::Raster* r = rasters.entry(o, bucket);
     if (!r) r = &temp;  // held by no one: drawn for this paint only
-    if (!r->surface || r->version != o.contentVersion()) {
-      if (!rasters.rasterise(*r, lb, scale, text, paint, o.contentVersion())) return;
+    const uint64_t version = RasterCache::versionOf(o);
+    if (!r->surface || r->version != version) {
+      if (!rasters.rasterise(*r, lb, scale, text, paint, version)) return;
     }
     if (r->blank) {
       RasterCache::release(temp);

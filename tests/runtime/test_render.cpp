@@ -386,6 +386,67 @@ TEST_F(Render, ShapesRasteriseOncePerVersionAndScaleWithoutKeepingObjectsAlive) 
   compositor.trimCache(0);
 }
 
+// Shapes given one look (every dish's shadow, its bites) share one raster at each scale, drawn
+// once however many show it and however often they come and go; a shape given another look, or
+// a drawing of its own, draws its own. A look no shape shows is dropped like any raster.
+TEST_F(Render, ShapesOfOneLookShareARaster) {
+  static const char family = 0;
+  int drawn = 0;
+  auto paint = [&drawn](cairo_t* cr) {
+    ++drawn;
+    cairo_arc(cr, 5, 5, 5, 0, 6.283185307179586);
+    cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
+    cairo_fill(cr);
+  };
+  auto make = [&](double x, int variant) {
+    auto s = std::make_shared<Shape>(paint, Rectangle(0, 0, 10, 10), Shape::Look{&family, variant});
+    s->setX(x);
+    s->setY(8);
+    stage->addChild(s);
+    return s;
+  };
+  for (int i = 0; i < 4; ++i) make(2 + 12 * i, 0);
+  draw();
+  EXPECT_EQ(drawn, 1);
+  // Pixels as a shape of its own paints them.
+  auto own = std::make_shared<Shape>(paint, Rectangle(0, 0, 10, 10));
+  own->setX(2);
+  own->setY(30);
+  stage->addChild(own);
+  draw();
+  EXPECT_EQ(drawn, 2);
+  for (int x = 2; x < 12; ++x)
+    for (int y = 0; y < 10; ++y)
+      EXPECT_EQ(frame.at(x, 8 + y), frame.at(x, 30 + y)) << x << "," << y;
+
+  // New shapes of the look, the old ones gone: nothing is drawn again.
+  stage->removeChildren();
+  auto later = make(50, 0);
+  draw();
+  EXPECT_EQ(drawn, 2);
+  // Another variant, another scale: drawn.
+  make(30, 1);
+  draw();
+  EXPECT_EQ(drawn, 3);
+  later->setScaleX(2);
+  later->setScaleY(2);
+  draw();
+  EXPECT_EQ(drawn, 4);
+  // A drawing of its own takes the shape out of the look.
+  later->setDrawing(paint, Rectangle(0, 0, 10, 10));
+  draw();
+  EXPECT_EQ(drawn, 5);
+
+  stage->removeChildren();
+  const size_t held = compositor.cachedBytes();
+  draw();
+  compositor.trimCache(0);
+  EXPECT_LT(compositor.cachedBytes(), held);
+  make(2, 0);
+  draw();
+  EXPECT_EQ(drawn, 6) << "a look no one showed was kept";
+}
+
 TEST_F(Render, TextFieldsShowTheirCurrentText) {
   TextFormat fmt;
   fmt.size = 20;

@@ -190,15 +190,27 @@ class Sprite : public DisplayObjectContainer {
 
 // Vector art: a cairo drawing callback in local coordinates with its bounds. The compositor
 // rasterises it once per scale and reuses the result until the drawing changes.
+// A picture that shapes share: every shape given the same look (a family, such as the address of
+// something of the art's own, and a variant within it) draws the same over the same bounds, so
+// one raster serves them all. A shape without one draws a picture of its own.
+struct ShapeLook {
+  const void* family = nullptr;
+  int variant = 0;
+  bool operator==(const ShapeLook&) const = default;
+};
+
 class Shape : public DisplayObject {
  public:
   using Drawing = std::function<void(cairo_t*)>;
+  using Look = ShapeLook;
   Shape() { setKind(Kind::Shape); }
-  Shape(Drawing d, Rectangle bounds) : drawing_(std::move(d)), bounds_(bounds) {
+  Shape(Drawing d, Rectangle bounds, Look look = {})
+      : drawing_(std::move(d)), bounds_(bounds), look_(look) {
     setKind(Kind::Shape);
   }
-  void setDrawing(Drawing d, Rectangle bounds);
+  void setDrawing(Drawing d, Rectangle bounds, Look look = {});
   const Drawing& drawing() const { return drawing_; }
+  const Look& look() const { return look_; }
   Rectangle localBounds() const override { return bounds_; }
   bool hitsLocal(double x, double y) const override { return drawing_ && bounds_.contains(x, y); }
 
@@ -209,6 +221,7 @@ class Shape : public DisplayObject {
  private:
   Drawing drawing_;
   Rectangle bounds_;
+  Look look_;
 };
 
 // Pixels: a premultiplied ARGB32 cairo image surface, shared by every Bitmap that shows it.
