@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CaughtErrors.h"
+#include "SurfacePixels.h"
 #include "rt/core.h"
 #include "rt/display.h"
 #include "rt/render.h"
@@ -963,12 +964,7 @@ TEST(RenderFills, AShapeOfOneColourPaintsAsABlitOfItsPixelsWould) {
           Compositor compositor;
           Frame frame(kW, kH);
           compositor.renderStage(stage, frame.surface);
-          cairo_surface_flush(frame.surface);
-          const auto* d = cairo_image_surface_get_data(frame.surface);
-          const int stride = cairo_image_surface_get_stride(frame.surface);
-          for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-              seen[asPicture].push_back(*reinterpret_cast<const uint32_t*>(d + y * stride + x * 4));
+          seen[asPicture] = testsupport::surfacePixels(frame.surface);
         }
         EXPECT_EQ(seen[0], seen[1]);
       }

@@ -67,8 +67,7 @@ class DesktopGame {
   bool startRound() {
     if (!waitForTitle()) return false;
     for (int tries = 0; tries < 20; ++tries) {
-      if (!desk_.click(*window_, kStartX, kStartY) &&
-          !(refound() && desk_.click(*window_, kStartX, kStartY))) {
+      if (!onWindow([&] { return desk_.click(*window_, kStartX, kStartY); })) {
         stalled_ = process_->poll() ? "the program ended" : "the window went";
         return process_->poll().has_value();
       }
@@ -111,8 +110,7 @@ class DesktopGame {
   std::optional<int> punchUntilEnd(std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!process_->poll() && std::chrono::steady_clock::now() < until) {
-      if (window_ && (desk_.moveTo(*window_, kPunchX, kPunchY) ||
-                      (refound() && desk_.moveTo(*window_, kPunchX, kPunchY)))) {
+      if (window_ && onWindow([&] { return desk_.moveTo(*window_, kPunchX, kPunchY); })) {
         desk_.press();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         desk_.release();
@@ -125,11 +123,19 @@ class DesktopGame {
  private:
   // The START button's green, left of where it is clicked.
   bool titleShown() {
-    auto rgb = desk_.pixel(*window_, kStartX - 50, kStartY);
-    if (!rgb && refound()) rgb = desk_.pixel(*window_, kStartX - 50, kStartY);
+    const auto rgb = onWindow([&] { return desk_.pixel(*window_, kStartX - 50, kStartY); });
     if (!rgb) return false;
     const int r = *rgb >> 16 & 0xFF, g = *rgb >> 8 & 0xFF, b = *rgb & 0xFF;
     return g > r + 40 && g > b + 40;
+  }
+
+  // Does `use` with the program's window, and once more with the window found again when the
+  // first try fails; what the last try answered.
+  template <class Use>
+  auto onWindow(const Use& use) -> decltype(use()) {
+    auto done = use();
+    if (!done && refound()) done = use();
+    return done;
   }
 
   // The program's window again, when the one found first has gone while the program runs: the
