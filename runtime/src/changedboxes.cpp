@@ -20,13 +20,12 @@ int64_t waste(const IRect& a, const IRect& b) {
   return area(join(a, b)) - area(a) - area(b) + overlapW * overlapH;
 }
 
-// Room in a work list for what a frame may put in it, with headroom, so that the lists stop
-// growing within the first frames instead of at each new most.
+// Room in a work list for what a frame may put in it. A list that must grow takes half as much
+// again, so the lists stop growing within the first frames instead of at each new most.
 template <class T>
 void makeRoom(std::vector<T>& list, size_t wanted) {
   constexpr size_t kLeast = 256;
-  wanted = std::max(kLeast, wanted + wanted / 2);
-  if (list.capacity() < wanted) list.reserve(wanted);
+  if (list.capacity() < wanted) list.reserve(std::max(kLeast, wanted + wanted / 2));
 }
 
 void LastFrame::keep(std::vector<Leaf>& now) {

@@ -103,6 +103,29 @@ TEST(ChangedBoxes, MergingJoinsWhatWastesLittleAndStopsAtSixteen) {
 }
 
 // Random boxes: the disjoint ones cover exactly their union, each pixel once.
+TEST(ChangedBoxes, WorkListsGrowByHalfAgainNotAtEachNewMost) {
+  // A scene that gains a leaf a frame, all of them moving: each frame needs a little more room
+  // than the last. The lists are reused, so what counts is how often they grow.
+  const IRect bounds{0, 0, kSide, kSide};
+  LastFrame last;
+  std::vector<Leaf> now;
+  std::vector<IRect> boxes;
+  Scratch scratch;
+  int grew = 0;
+  for (uint64_t n = 300; n < 500; ++n) {
+    now.clear();
+    for (uint64_t k = 0; k < n; ++k) {
+      const int at = int((k * 7 + n) % (kSide - 4));
+      now.push_back({k, 1, {at, at, at + 4, at + 4}, true});
+    }
+    const size_t boxRoom = boxes.capacity(), keyRoom = last.byKey.capacity();
+    changedBoxes(now, last, bounds, boxes, scratch);
+    last.keep(now);
+    grew += (boxes.capacity() != boxRoom) + (last.byKey.capacity() != keyRoom);
+  }
+  EXPECT_LE(grew, 6);
+}
+
 TEST(ChangedBoxes, DisjointBoxesCoverTheUnionOnce) {
   std::mt19937 rng(7);
   auto coord = [&](int hi) { return std::uniform_int_distribution<int>(0, hi)(rng); };
