@@ -106,6 +106,14 @@ void G::load() {
 void G::addToCollection(const std::string& key) {
   for (std::string_view k : collection)
     if (k == key) return;
+  if (collection.size() == collection.capacity()) {
+    // Room at once for every dish there is: a dish eaten in a round then adds its name without
+    // allocating.
+    const auto& dishes = dataAccessors::daDishes::dishesList();
+    size_t bytes = collection.bytes() + key.size();
+    for (const auto& dish : dishes) bytes += dish->nameC().size();
+    collection.reserve(collection.size() + dishes.size() + 1, bytes);
+  }
   collection.push_back(key);
 }
 
@@ -168,15 +176,20 @@ void G::adjScore() {
 void G::createFoodBit(int32_t dishId, int32_t x, int32_t y) {
   auto* engine = particles();
   if (!engine) return;
-  std::string name =
-      utils::ArrayTools::randomElement(dataAccessors::daDishes::getParticles(dishId)).value_or("");
-  if (name == "VEGGIES") name = "VEGGIES" + rt::numberToString(Math2::randInt(1, 2));
+  // The key is written into a buffer kept between bits, the name read where it stands: some
+  // names are too long for a string's own storage, and a dish being eaten throws a bit every
+  // few frames.
+  static std::string key = [] {
+    std::string room;
+    room.reserve(64);
+    return room;
+  }();
+  const std::string* name =
+      utils::ArrayTools::randomElementIn(dataAccessors::daDishes::getParticles(dishId));
+  key.assign("BITS_").append(name ? std::string_view(*name) : std::string_view());
+  if (name && *name == "VEGGIES") key.append(rt::numberToString(Math2::randInt(1, 2)));
   int32_t dx = Math2::randInt(-25, 25);
   int32_t dy = Math2::randInt(-10, 10);
-  // The key is written into a buffer kept between bits: some names are too long for a string's
-  // own storage, and a dish being eaten throws a bit every few frames.
-  static std::string key;
-  key.assign("BITS_").append(name);
   const auto* picture = data::ImageAssets::get(key);
   int32_t frame = Math2::randInt(0, 8);
   auto& config = engine->addAnim(x + dx, y + dy, picture, frame, 1, 30, 30, 1);

@@ -26,6 +26,10 @@ namespace entities {
 
 namespace {
 
+// Bytes an order (a dish's name) and a refund ("REFUND: $-12.50") take, with room to spare.
+constexpr size_t kOrderRoom = 48;
+constexpr size_t kRefundRoom = 32;
+
 rt::MovieClip* dinerClip() {
   auto* d = G::diner();
   return d ? d->gfx.get() : nullptr;
@@ -64,6 +68,9 @@ Patron::Patron(int32_t index)
             {"female_gross", 6},     {"female_barf", 4}},
       _alertLevelPrev("normal") {
   gfx = rt::createClip("_Patron");
+  // The seat's order and refund change all through a round: room for them from the start.
+  gfx->child<rt::TextField>("order")->reserve(kOrderRoom, 3);
+  gfx->path<rt::TextField>("result.txt")->reserve(kRefundRoom, 1);
   gfx->setX(patronXPOS.at(static_cast<size_t>(index)));
   gfx->setY(Y);
 }

@@ -57,10 +57,16 @@ class ArrayTools {
   // The draw is made even for an empty list, which yields nothing.
   template <class T>
   static std::optional<T> randomElement(const std::vector<T>& list) {
+    if (const T* picked = randomElementIn(list)) return *picked;
+    return std::nullopt;
+  }
+  // The same draw, giving the element where it stands (null for an empty list).
+  template <class T>
+  static const T* randomElementIn(const std::vector<T>& list) {
     double r = rt::random();
     double index = rt::round(r * (static_cast<double>(list.size()) - 1));
-    if (!(index >= 0) || index >= static_cast<double>(list.size())) return std::nullopt;
-    return list[static_cast<size_t>(index)];
+    if (!(index >= 0) || index >= static_cast<double>(list.size())) return nullptr;
+    return &list[static_cast<size_t>(index)];
   }
 };
 

@@ -130,7 +130,8 @@ struct CodePoint {
 // UTF-8 to code points, into `out`; a malformed sequence becomes U+FFFD and decoding goes on.
 void decode(std::string_view s, std::vector<CodePoint>& out) {
   out.clear();
-  out.reserve(s.size());
+  // The list is kept between texts: room to spare, so a text a little longer next time fits.
+  if (out.capacity() < s.size()) out.reserve(std::max<size_t>(256, s.size() + s.size() / 2));
   size_t i = 0;
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -231,16 +232,31 @@ const std::vector<std::string>& TextField::lines() const {
   return layout().lines;
 }
 
-const TextField::Layout& TextField::layout() const {
-  if (laidOut_) return *layout_;
-  // Laid out again in the same buffers: a field whose text changes every so often (a score, an
-  // order) does not allocate for it once its buffers are big enough.
+TextField::Layout& TextField::buffers() const {
   if (!layout_) {
     layout_ = std::make_shared<Layout>();
     layout_->lines.reserve(4);  // most fields show a line or two
     layout_->spareLines.reserve(4);
   }
-  Layout* out = layout_.get();
+  return *layout_;
+}
+
+void TextField::reserve(size_t bytes, size_t lines) {
+  if (text_.capacity() < bytes) text_.reserve(bytes);
+  Layout& room = buffers();
+  // A glyph a byte at most.
+  if (room.glyphs.capacity() < bytes) room.glyphs.reserve(bytes);
+  room.lines.reserve(lines);
+  room.spareLines.reserve(lines);
+  while (room.lines.size() + room.spareLines.size() < lines)
+    room.spareLines.emplace_back().reserve(std::max(kLineRoom, bytes));
+}
+
+const TextField::Layout& TextField::layout() const {
+  if (laidOut_) return *layout_;
+  // Laid out again in the same buffers: a field whose text changes every so often (a score, an
+  // order) does not allocate for it once its buffers are big enough.
+  Layout* out = &buffers();
   out->glyphs.clear();
   out->textWidth = 0;
   out->brokenWord = false;

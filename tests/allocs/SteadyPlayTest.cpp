@@ -1,13 +1,16 @@
 // What happens again and again in a busy round allocates nothing once the round is under way:
 // an order given to an eaten dish, a timeout holding its object, a looping clip's goto script,
-// the alert going through its looks, a text changing between one line and two.
+// the alert going through its looks, a text changing between one line and two, a seat's first
+// long order or refund, a dish joining the collection.
 // Counted with the program's own operator new (CountedNew); no timing.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "CountedNew.h"
+#include "G.h"
 #include "RoundHost.h"
+#include "dataAccessors/daDishes.h"
 #include "entities/Patron.h"
 #include "rt/core.h"
 #include "rt/display.h"
@@ -80,6 +83,39 @@ TEST_F(SteadyPlay, TheAlertGoesThroughItsLooksWithoutAllocating) {
   const long before = heapAllocations();
   showEach();
   EXPECT_EQ(heapAllocations() - before, 0);
+}
+
+TEST_F(SteadyPlay, ASeatsOrderAndRefundTakeTheirFirstLongTextsWithoutAllocating) {
+  // A seat's fields show short texts or none until, some time in the round, a long order or a
+  // refund comes.
+  auto other = diner().patrons().front();
+  auto patron = diner().patrons().back();
+  // The fonts' sizes are measured, and the lists every layout shares made, the first time any
+  // field needs them.
+  for (const auto& seat :
+       {other->gfx->child<rt::TextField>("order"), other->gfx->path<rt::TextField>("result.txt")}) {
+    seat->setText("Beach Ball Stuffed With Clams");
+    seat->numLines();
+  }
+  auto order = patron->gfx->child<rt::TextField>("order");
+  auto refund = patron->gfx->path<rt::TextField>("result.txt");
+  const long before = heapAllocations();
+  order->setText("Beach Ball Stuffed With Clams");
+  const int lines = order->numLines();
+  refund->setText("REFUND: $-145.94");
+  refund->numLines();
+  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_GE(lines, 2) << "the test needs an order of more than one line";
+}
+
+TEST_F(SteadyPlay, EachDishEatenJoinsTheCollectionWithoutAllocating) {
+  G::collection.clear();
+  const auto& dishes = dataAccessors::daDishes::dishesList();
+  G::addToCollection(dishes.front()->nameC());
+  const long before = heapAllocations();
+  for (const auto& dish : dishes) G::addToCollection(dish->nameC());
+  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(G::collection.size(), dishes.size());
 }
 
 TEST(SteadyText, AFieldChangingBetweenOneLineAndTwoAllocatesNothingOnceItHeldBoth) {

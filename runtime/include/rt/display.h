@@ -323,6 +323,9 @@ class TextField : public InteractiveObject {
   const std::string& text() const { return text_; }
   void setText(std::string_view t);
   size_t length() const;
+  // Room, made now, for texts of up to `bytes` bytes on up to `lines` lines: a field whose text
+  // changes through play (an order, a price) then takes each one without allocating.
+  void reserve(size_t bytes, size_t lines);
 
   double width() const { return width_; }
   double height() const { return height_; }
@@ -358,6 +361,7 @@ class TextField : public InteractiveObject {
  private:
   struct Layout;
   const Layout& layout() const;
+  Layout& buffers() const;
   void changed();
   std::string text_;
   double width_ = 100, height_ = 20;

@@ -42,6 +42,8 @@ class TextList {
   }
 
   size_t size() const { return ends_.size(); }
+  // How many texts it holds room for.
+  size_t capacity() const { return ends_.capacity(); }
   bool empty() const { return ends_.empty(); }
   // The bytes of all the texts together.
   size_t bytes() const { return bytes_.size(); }
