@@ -72,6 +72,7 @@ struct Session {
     program::shutdown();
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
+    options.keepAudioCalls = false;  // read by no one here
     return options;
   }
   static rt::HeadlessHost& booted(rt::HeadlessHost& host) {

@@ -69,6 +69,7 @@ class Session {
     program::shutdown();
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
+    options.keepAudioCalls = false;  // read by no one here
     host_ = std::make_unique<rt::HeadlessHost>(options);
     host_->boot(&program::makeDocument);
     // QM_PICTURE_BUDGET_MB sets the picture cache's budget (a huge one keeps every picture, as

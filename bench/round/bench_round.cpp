@@ -76,6 +76,7 @@ class BusyRound {
         native::makeDesktopPlatform(settings, std::make_shared<native::RecordingUrlOpener>()));
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
+    options.keepAudioCalls = false;  // read by no one here
     host_ = std::make_unique<rt::HeadlessHost>(options);
     host_->boot(program::makeDocument);
     // The banner's fill arrives through the main-thread queue.

@@ -64,7 +64,7 @@ HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 HeadlessHost::HeadlessHost(Options options) : options_(std::move(options)) {
   clock_ = std::make_shared<ManualClock>();
   runtime_ = std::make_unique<Runtime>(clock_, options_.seed);
-  audio_ = std::make_shared<NullAudioBackend>(clock_);
+  audio_ = std::make_shared<NullAudioBackend>(clock_, options_.keepAudioCalls);
   if (options_.saveDir.empty()) {
     saveDir_ = makeTempDir();
     ownSaveDir_ = true;

@@ -254,8 +254,9 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
     audio = SdlMixerBackend::open(16, error);
     if (!audio) runtime->log().write("sound: no audio device (" + error + "), playing silently");
   }
-  // Without a device, sounds still end at their real length, so the game behaves the same.
-  if (!audio) audio = std::make_shared<NullAudioBackend>(clock);
+  // Without a device, sounds still end at their real length, so the game behaves the same; the
+  // calls are not kept, the list would grow as long as the game runs.
+  if (!audio) audio = std::make_shared<NullAudioBackend>(clock, false);
 
   std::filesystem::path saveDir = options_.saveDir;
   std::string noSaving;

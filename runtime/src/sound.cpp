@@ -364,7 +364,8 @@ void SoundLibrary::clear() {
 
 // --- NullAudioBackend ---
 
-NullAudioBackend::NullAudioBackend(std::shared_ptr<const Clock> clock) : clock_(std::move(clock)) {}
+NullAudioBackend::NullAudioBackend(std::shared_ptr<const Clock> clock, bool keepCalls)
+    : clock_(std::move(clock)), keepCalls_(keepCalls) {}
 
 AudioBackend::Handle NullAudioBackend::start(const std::shared_ptr<const SoundAsset>& asset,
                                              double startMs, int plays, double volume, double pan) {
@@ -374,14 +375,14 @@ AudioBackend::Handle NullAudioBackend::start(const std::shared_ptr<const SoundAs
   const double once = std::max(0.0, length - startMs);
   playing_.emplace_back(h,
                         Playing{asset->name(), now, startMs, length, now + once * plays, volume});
-  calls_.push_back({now, "start", h, asset->name(), startMs, plays, volume, pan});
+  if (keepCalls_) calls_.push_back({now, "start", h, asset->name(), startMs, plays, volume, pan});
   return h;
 }
 
 void NullAudioBackend::stop(Handle h) {
   auto it = find(h);
   if (it == playing_.end()) return;
-  calls_.push_back({clock_->nowMs(), "stop", h, it->second.sound, 0, 0, 0, 0});
+  if (keepCalls_) calls_.push_back({clock_->nowMs(), "stop", h, it->second.sound, 0, 0, 0, 0});
   playing_.erase(it);
 }
 
@@ -389,12 +390,13 @@ void NullAudioBackend::setVolume(Handle h, double volume, double pan) {
   auto it = find(h);
   if (it == playing_.end()) return;
   it->second.volume = volume;
-  calls_.push_back({clock_->nowMs(), "volume", h, it->second.sound, 0, 0, volume, pan});
+  if (keepCalls_)
+    calls_.push_back({clock_->nowMs(), "volume", h, it->second.sound, 0, 0, volume, pan});
 }
 
 void NullAudioBackend::setGlobalVolume(double volume) {
   global_ = volume;
-  calls_.push_back({clock_->nowMs(), "global", 0, "", 0, 0, volume, 0});
+  if (keepCalls_) calls_.push_back({clock_->nowMs(), "global", 0, "", 0, 0, volume, 0});
 }
 
 double NullAudioBackend::positionMs(Handle h) const {
@@ -418,7 +420,7 @@ void NullAudioBackend::collectFinished(std::vector<Handle>& out) {
   std::sort(ended_.begin(), ended_.end());
   for (auto& [at, h] : ended_) {
     auto it = find(h);
-    calls_.push_back({at, "end", h, std::move(it->second.sound), 0, 0, 0, 0});
+    if (keepCalls_) calls_.push_back({at, "end", h, std::move(it->second.sound), 0, 0, 0, 0});
     playing_.erase(it);
     out.push_back(h);
   }

@@ -142,6 +142,20 @@ TEST_F(SoundTest, CompletesAtItsRealLengthInVirtualTimeOnlyWhenDrained) {
   EXPECT_FALSE(ch->playing());
 }
 
+TEST_F(SoundTest, ABackendKeepingNoCallsStillEndsSoundsAtTheirLength) {
+  // The silent backend of a window without an audio device plays as long as the game runs.
+  backend = std::make_shared<rt::NullAudioBackend>(clock, false);
+  rt::SoundMixer::setBackend(backend);
+  auto s = sound(1000);
+  onComplete(s.play(), done, "first");
+  auto stopped = s.play();
+  stopped->setSoundTransform(rt::SoundTransform(0.5));
+  stopped->stop();
+  at(1000);
+  EXPECT_EQ(done, std::vector<std::string>{"first"});
+  EXPECT_TRUE(backend->calls().empty());
+}
+
 TEST_F(SoundTest, LoopsRestartAtTheStartOffset) {
   auto s = sound(1000);
   auto ch = s.play(50, 3);

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.logExtensionCalls = !args.logPath.empty();
+  options.keepAudioCalls = !args.audioLogPath.empty();  // else a long run holds them for no one
   // The composition check compares each composed frame with a whole repaint: the run composes
   // after every step, as the window does, so that there is something to check.
   options.composeEachStep = rt::compositionCheckRequested();

@@ -29,6 +29,8 @@ class HeadlessHost {
     // Compose a frame after every tick, as the real host does (step 5 of the tick), into a
     // stage-sized surface of the host's own (frame()).
     bool composeEachStep = false;
+    // Record every sound call for audio().calls(); a long run that reads none can keep none.
+    bool keepAudioCalls = true;
   };
 
   HeadlessHost();

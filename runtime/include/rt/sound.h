@@ -188,7 +188,8 @@ class SoundLibrary {
   static void clear();
 };
 
-// Plays nothing; ends each sound at its real length on the given clock and records every call.
+// Plays nothing; ends each sound at its real length on the given clock and records every call
+// (unless told to keep none: a silent window plays for hours, and nobody reads its calls).
 class NullAudioBackend : public AudioBackend {
  public:
   struct Call {
@@ -202,7 +203,7 @@ class NullAudioBackend : public AudioBackend {
     double pan = 0;
   };
 
-  explicit NullAudioBackend(std::shared_ptr<const Clock> clock);
+  explicit NullAudioBackend(std::shared_ptr<const Clock> clock, bool keepCalls = true);
 
   Handle start(const std::shared_ptr<const SoundAsset>& asset, double startMs, int plays,
                double volume, double pan) override;
@@ -234,6 +235,7 @@ class NullAudioBackend : public AudioBackend {
   std::vector<std::pair<Handle, Playing>>::const_iterator find(Handle h) const;
   std::vector<std::pair<double, Handle>> ended_;  // kept between calls for its capacity
   std::vector<Call> calls_;
+  bool keepCalls_;
   double global_ = 1;
   Handle next_ = 1;
 };
