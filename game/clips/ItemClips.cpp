@@ -1,5 +1,5 @@
 // What rides the belt: a dish (its picture holder, the bites taken out of it, its shadow in
-// flight), a money item with its ten looks, and the floating amount text.
+// flight), a money item with its nine looks and none, and the floating amount text.
 #include "clipart/Sheets.h"
 #include "clipart/Vector.h"
 #include "clips/Defs.h"
@@ -74,13 +74,18 @@ void items(rt::Library& lib, const Art& art) {
     const char* labels[] = {"TIP1",    "TIP2",  "TIP3",  "BAG",    "SILVER1",
                             "SILVER2", "GOLD1", "GOLD2", "PINATA", "BLANK"};
     for (int f = 1; f <= 10; ++f) b.label(f, labels[f - 1]);
-    for (int f = 1; f <= 9; ++f) {
-      ClipBuilder look("(money look)", 1);
-      look.add("art", [art, f] { return art.piece("money", f); });
-      b.add("clip", anonymous(share(look)), {}, f, f);
-    }
-    // a cashed item keeps an empty picture clip
-    b.add("clip", emptyClip(), {}, 10, 10);
+    // One look serves every kind, turned to each frame's picture: a reused item takes its new
+    // kind without a look being made. A cashed item shows no picture.
+    ClipBuilder look("(money look)", 1);
+    look.add("art", [art] { return art.piece("money", 1); });
+    b.add("clip", anonymous(share(look)), {}, 1, 10);
+    b.showing([sheet = &clipart::sheet("money")](rt::DisplayObject& clip, int frame) {
+      auto* holder = dynamic_cast<rt::DisplayObjectContainer*>(&clip);
+      if (!holder || holder->numChildren() == 0) return;
+      rt::DisplayObject& picture = *holder->getChildAt(0);
+      picture.setVisible(frame < 10);
+      if (frame < 10) Art::showFrame(picture, *sheet, frame);
+    });
     lib.define(b.build());
   }
   {

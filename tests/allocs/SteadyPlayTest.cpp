@@ -1,7 +1,7 @@
 // What happens again and again in a busy round allocates nothing once the round is under way:
-// an order given to an eaten dish, a timeout holding its object, a looping clip's goto script,
-// the alert going through its looks, a text changing between one line and two, a seat's first
-// long order or refund, a dish joining the collection.
+// an order given to an eaten dish, a money item of another kind, a timeout holding its object,
+// a looping clip's goto script, the alert going through its looks, a text changing between one
+// line and two, a seat's first long order or refund, a dish joining the collection.
 // Counted with the program's own operator new (CountedNew); no timing.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,20 @@ TEST_F(SteadyPlay, AnOrderGivenToAnEatenDishAllocatesNothing) {
   belt->addDish(id, patron);
   EXPECT_EQ(heapAllocations() - before, 0);
   ASSERT_EQ(belt->dishesQ().size(), 1u);
+}
+
+TEST_F(SteadyPlay, AMoneyItemOfAnotherKindTakesASpareWithoutAllocating) {
+  auto belt = std::make_shared<entities::Conveyor>();
+  auto gone = [&] { return belt->dishesQ().empty() && belt->allClear(); };
+  belt->addDish(entities::Dish::MONEY_ID, nullptr, 5);  // a small tip
+  for (int f = 0; f < 3000 && !gone(); ++f) belt->update();
+  ASSERT_TRUE(gone());
+
+  const long before = heapAllocations();
+  belt->addDish(entities::Dish::MONEY_ID, nullptr, 45);  // a big one, another look
+  EXPECT_EQ(heapAllocations() - before, 0);
+  ASSERT_EQ(belt->dishesQ().size(), 1u);
+  EXPECT_EQ(belt->dishesQ().front()->gfx->currentLabel(), "TIP3");
 }
 
 TEST_F(SteadyPlay, ATimeoutHoldingItsObjectAllocatesNothing) {
