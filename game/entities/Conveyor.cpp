@@ -23,7 +23,11 @@ Conveyor::Conveyor() {
   // Room for a busy belt from the start, so the lists do not grow in the middle of the round.
   _dishes.reserve(32);
   _dishesQ.reserve(16);
-  _spareDishes.reserve(kSpareDishes);
+  _spareDishes.reserve(kSpareDishes + kSpareMoney);
+}
+
+void Conveyor::makeSpareMoney() {
+  for (size_t i = 0; i < kSpareMoney; ++i) _spareDishes.push_back(Dish::spareMoney());
 }
 
 Conveyor::~Conveyor() = default;
@@ -73,7 +77,13 @@ void Conveyor::addDish(int32_t orderId, std::shared_ptr<Patron> orderer, double 
 }
 
 void Conveyor::keepSpare(const std::shared_ptr<Dish>& dish) {
-  if (dish->reusable() && _spareDishes.size() < kSpareDishes) _spareDishes.push_back(dish);
+  if (!dish->reusable()) return;
+  const bool money = dish->orderID() == Dish::MONEY_ID;
+  const auto kept = std::count_if(_spareDishes.begin(), _spareDishes.end(), [money](const auto& d) {
+    return (d->orderID() == Dish::MONEY_ID) == money;
+  });
+  if (static_cast<size_t>(kept) < (money ? kSpareMoney : kSpareDishes))
+    _spareDishes.push_back(dish);
 }
 
 void Conveyor::clearDishes() {

@@ -21,6 +21,9 @@ class Conveyor : public Entity {
   ~Conveyor() override;
 
   void update() override;
+  // Makes the money items a round keeps spare, while the round is set up: a payment in the
+  // middle of play then builds nothing.
+  void makeSpareMoney();
   // Queues a new dish (order id 999: a money item). The last argument is not used.
   virtual void addDish(int32_t orderId, std::shared_ptr<Patron> orderer = nullptr, double tip = 0,
                        bool flag = false);
@@ -57,6 +60,9 @@ class Conveyor : public Entity {
   // Dishes and money items that are done, kept to carry later orders of their kind. One is taken
   // only once nothing else (the patron who ate it, a remark's or the imp's timeout) holds it.
   static constexpr size_t kSpareDishes = 8;
+  // Money items ride the belt until punched, so several can be out at once: that many are kept
+  // besides the dishes.
+  static constexpr size_t kSpareMoney = 4;
   std::vector<std::shared_ptr<Dish>> _spareDishes;
   void keepSpare(const std::shared_ptr<Dish>& dish);
   int32_t _interval = 60;

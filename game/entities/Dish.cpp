@@ -43,6 +43,14 @@ Dish::Dish(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
   fill(id, std::move(orderer), tipValue);
 }
 
+std::shared_ptr<Dish> Dish::spareMoney() {
+  // Made as a payment would be (a payment draws no random kind), then done: reuse() gives it
+  // its order as it would a used one.
+  auto dish = std::make_shared<Dish>(MONEY_ID, nullptr, 1);
+  dish->destroy();
+  return dish;
+}
+
 void Dish::reuse(int32_t id, std::shared_ptr<Patron> orderer, double tipValue) {
   // Everything the last order changed, back to how a new dish starts.
   kill = false;

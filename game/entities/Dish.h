@@ -33,6 +33,9 @@ class Dish : public Entity {
 
   explicit Dish(int32_t id, std::shared_ptr<Patron> orderer = nullptr, double tipValue = 0);
   ~Dish() override;
+  // A money item made ahead of its first order, done and reusable: the conveyor keeps a few, so
+  // a payment in the middle of a round builds nothing.
+  static std::shared_ptr<Dish> spareMoney();
 
   // A dish or money item that is done keeps its clip, so the conveyor can give it a later order
   // of its kind instead of building one anew.

@@ -38,6 +38,7 @@ QuelmarrowState::QuelmarrowState() {
   player = std::make_shared<entities::Player>();
   diner = std::make_shared<entities::Diner>();
   conveyor = std::make_shared<entities::Conveyor>();
+  conveyor->makeSpareMoney();
   auto* log = G::pLog();
   if (log) log->startRound();
   if (auto* d = G::diner()) d->updateAll();

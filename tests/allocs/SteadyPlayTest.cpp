@@ -43,6 +43,14 @@ TEST_F(SteadyPlay, AnOrderGivenToAnEatenDishAllocatesNothing) {
   ASSERT_EQ(belt->dishesQ().size(), 1u);
 }
 
+TEST_F(SteadyPlay, PaymentsInTheMiddleOfARoundBuildNothing) {
+  // Money items wait on the belt until punched: a round keeps a few from its start.
+  const long before = heapAllocations();
+  for (double tip : {5, 20, 45, 0}) belt().addDish(entities::Dish::MONEY_ID, nullptr, tip);
+  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(belt().dishesQ().size(), 4u);
+}
+
 TEST_F(SteadyPlay, AMoneyItemOfAnotherKindTakesASpareWithoutAllocating) {
   auto belt = std::make_shared<entities::Conveyor>();
   auto gone = [&] { return belt->dishesQ().empty() && belt->allClear(); };
