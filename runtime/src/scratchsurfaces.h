@@ -15,7 +15,9 @@ namespace rt::compose {
 class ScratchSurfaces {
  public:
   // `frame` is the compositor's render count, read when a surface is lent.
-  ScratchSurfaces(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {}
+  ScratchSurfaces(const uint64_t& frame, Faults& faults) : frame_(frame), faults_(faults) {
+    entries_.reserve(16);  // a frame's layers lend a few; the list is not grown mid-frame then
+  }
   ~ScratchSurfaces();
   ScratchSurfaces(const ScratchSurfaces&) = delete;
   ScratchSurfaces& operator=(const ScratchSurfaces&) = delete;
