@@ -2,12 +2,15 @@
 // 300,000 frames (QM_LONG_PLAY_FRAMES sets another count), starting rounds, punching, holding,
 // pausing and paging through the collection, and every frame is composed into one window frame
 // as the desktop host does. Printed: resident memory after the warm-up and at the end, their
-// difference (the target is under 10 MB), the peak, and what the compositor's caches hold.
+// difference (the target is under 10 MB), the same for the heap in use (resident memory also
+// moves with the freed memory the allocator keeps), the peak, and what the compositor's caches
+// hold.
 // A second run plays 20,000 frames the same way (QM_REPAINT_FRAMES sets another count) and
 // prints the mean share of the stage a round frame repaints (the target is under 50%), beside
 // the mean share whose pixels really changed: the least a repaint of what changed could do.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,6 +50,14 @@ double residentMegabytes() {
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Heap blocks in use, mapped ones included: what the program holds, without the freed memory
+// the allocator keeps for later (which moves resident memory up and down with what was freed
+// last).
+double heapInUseMegabytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -69,6 +80,10 @@ struct Session {
 
  private:
   static rt::HeadlessHost::Options freshStart() {
+#ifdef __GLIBC__
+    // As the game's executable does: large blocks go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     program::shutdown();
     rt::HeadlessHost::Options options;
     options.assetsRoot = QM_ART_PACK_DIR;
@@ -86,22 +101,28 @@ void LongPlayMemory(benchmark::State& state) {
     Session session;
     auto& [host, player, window] = session;
     const int frames = framesToPlay();
-    double warm = 0;
+    double warm = 0, heapWarm = 0;
     int roundFrames = 0;
     for (int f = 1; f <= frames; ++f) {
       player.act();
       host.step();
       host.runtime().compose(window);
       if (G::QMState()) ++roundFrames;
-      if (f == kWarmUpFrames) warm = residentMegabytes();
+      if (f == kWarmUpFrames) {
+        warm = residentMegabytes();
+        heapWarm = heapInUseMegabytes();
+      }
     }
     benchmark::DoNotOptimize(cairo_image_surface_get_data(window));
     const double end = residentMegabytes();
+    const double heapEnd = heapInUseMegabytes();
     state.counters["frames"] = frames;
     state.counters["round_frames"] = roundFrames;
     state.counters["rss_warm_MB"] = warm;
     state.counters["rss_end_MB"] = end;
     state.counters["growth_MB"] = end - warm;
+    state.counters["heap_warm_MB"] = heapWarm;
+    state.counters["heap_growth_MB"] = heapEnd - heapWarm;
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["compositor_cache_MB"] =
         host.runtime().compositor().cachedBytes() / (1024.0 * 1024.0);
