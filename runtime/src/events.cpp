@@ -133,7 +133,20 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     EventDispatcher* node;
     std::shared_ptr<EventDispatcher> hold;
   };
-  std::vector<Node> ancestors;  // parent first, root last
+  // The lists are kept between dispatches, one for each depth of a dispatch made inside a
+  // handler (a deque does not move them as it grows): the pointer moving over the display
+  // allocates nothing.
+  thread_local std::deque<std::vector<Node>> paths;
+  thread_local size_t depth = 0;
+  if (paths.size() == depth) paths.emplace_back();
+  std::vector<Node>& ancestors = paths[depth++];  // parent first, root last
+  struct Done {
+    std::vector<Node>& path;
+    ~Done() {
+      path.clear();
+      --depth;
+    }
+  } done{ancestors};
   for (EventDispatcher* p = propagationParent(); p; p = p->propagationParent())
     ancestors.push_back(Node{p, p->keepAlive()});
 

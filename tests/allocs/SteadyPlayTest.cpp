@@ -1,7 +1,8 @@
 // What happens again and again in a busy round allocates nothing once the round is under way:
 // an order given to an eaten dish, a money item of another kind, a timeout holding its object,
-// a looping clip's goto script, the alert going through its looks, a text changing between one
-// line and two, a seat's first long order or refund, a dish joining the collection.
+// a looping clip's goto script, a click going through the display, the alert going through its
+// looks, a text changing between one line and two, a seat's first long order or refund, a dish
+// joining the collection.
 // Counted with the program's own operator new (CountedNew); no timing.
 #include <gtest/gtest.h>
 
@@ -138,6 +139,29 @@ TEST_F(SteadyPlay, EachDishEatenJoinsTheCollectionWithoutAllocating) {
   for (const auto& dish : dishes) G::addToCollection(dish->nameC());
   EXPECT_EQ(heapAllocations() - before, 0);
   EXPECT_EQ(G::collection.size(), dishes.size());
+}
+
+TEST(SteadyEvents, AnEventDownADeepTreeAndBackUpAllocatesNothing) {
+  // Each press, release and click goes from the stage down to what is under the pointer and
+  // back up, heard on the way down and on the way up.
+  auto root = std::make_shared<rt::Sprite>();
+  std::shared_ptr<rt::Sprite> leaf = root;
+  for (int i = 0; i < 12; ++i) {
+    auto child = std::make_shared<rt::Sprite>();
+    leaf->addChild(child);
+    leaf = child;
+  }
+  int heard = 0;
+  static const char down = 0, up = 0;
+  auto count = [&heard](rt::Event&) { ++heard; };
+  root->addEventListener(rt::MouseEvent::CLICK, rt::listen(root.get(), &down, count), true);
+  root->addEventListener(rt::MouseEvent::CLICK, rt::listen(root.get(), &up, count));
+  rt::MouseEvent click(rt::MouseEvent::CLICK, 10, 10);
+  leaf->dispatchEvent(click);
+  const long before = heapAllocations();
+  for (int i = 0; i < 3; ++i) leaf->dispatchEvent(click);
+  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(heard, 8);
 }
 
 TEST(SteadyText, AFieldChangingBetweenOneLineAndTwoAllocatesNothingOnceItHeldBoth) {

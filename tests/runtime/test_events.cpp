@@ -163,6 +163,41 @@ TEST(Events, PhasesRunCaptureTargetBubbleOnAPathFixedAtTheStart) {
   EXPECT_EQ(click.target(), leaf.get());
 }
 
+TEST(Events, AnEventDispatchedByAHandlerLeavesTheOuterPathAsItWas) {
+  // root > a > a2 and root > b > b2 > b3. A click from b3 reaches b2, which sends one from a2;
+  // that one reaches a, which sends a third from b3; then each goes on up its own path.
+  auto root = std::make_shared<rt::Sprite>();
+  auto a = std::make_shared<rt::Sprite>(), a2 = std::make_shared<rt::Sprite>();
+  auto b = std::make_shared<rt::Sprite>(), b2 = std::make_shared<rt::Sprite>();
+  auto b3 = std::make_shared<rt::Sprite>();
+  root->addChild(a);
+  a->addChild(a2);
+  root->addChild(b);
+  b->addChild(b2);
+  b2->addChild(b3);
+  std::vector<std::string> log;
+  int depth = 0;
+  auto note = [&](rt::Sprite& at, std::string name, int sendsAt, rt::Sprite* from) {
+    at.addEventListener(MouseEvent::CLICK, rt::listen(&log, &kA, [&, name, sendsAt, from](Event&) {
+                          log.push_back(name + "@" + std::to_string(depth));
+                          if (depth != sendsAt) return;
+                          ++depth;
+                          MouseEvent inner(MouseEvent::CLICK);
+                          from->dispatchEvent(inner);
+                          --depth;
+                        }));
+  };
+  note(*b2, "b2", 0, a2.get());
+  note(*a, "a", 1, b3.get());
+  note(*b, "b", -1, nullptr);
+  note(*root, "root", -1, nullptr);
+  MouseEvent click(MouseEvent::CLICK);
+  b3->dispatchEvent(click);
+  EXPECT_EQ(log, (std::vector<std::string>{"b2@0", "a@1", "b2@2", "b@2", "root@2", "root@1", "b@0",
+                                           "root@0"}));
+  EXPECT_EQ(click.target(), b3.get());
+}
+
 TEST(Events, StopPropagationFinishesTheNodeAndImmediateStopsAtOnce) {
   auto parent = std::make_shared<rt::Sprite>();
   auto child = std::make_shared<rt::Sprite>();
