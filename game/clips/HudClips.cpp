@@ -160,9 +160,11 @@ void hud(rt::Library& lib, const Art& art) {
     lib.define(b.build());
   }
   {
+    // Shown on frame 2, for each overcharge of a round: one wash serves them all.
     ClipBuilder b("screenRed_181", 2);
     b.add(
-        "red", [] { return wash(0xE01A0A, 1); }, {}, 2, 2);
+        "red", [] { return wash(0xE01A0A, 1); }, {}, 1, 2);
+    b.showing([](rt::DisplayObject& red, int frame) { red.setVisible(frame == 2); });
     lib.define(b.build());
   }
   {

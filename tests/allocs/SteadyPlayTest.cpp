@@ -1,9 +1,9 @@
 // What happens again and again in a busy round allocates nothing once the round is under way:
 // an order given to an eaten dish, a money item of another kind, a timeout holding its object,
-// a looping clip's goto script, a click going through the display, the alert going through its
-// looks, a text changing between one line and two, a seat's first long order or refund, a dish
-// joining the collection.
-// Counted with the program's own operator new (CountedNew); no timing.
+// a looping clip's goto script, a click going through the display, an overcharge's red wash, the
+// alert going through its looks, a text changing between one line and two, a seat's first long
+// order or refund, a dish joining the collection. Counted with the program's own operator new
+// (CountedNew); no timing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,6 +90,20 @@ TEST_F(SteadyPlay, TheBeltAndItsGotoScriptsLoopWithoutAllocating) {
   host->step(200);
   const long before = heapAllocations();
   for (int f = 0; f < 200; ++f) host->step();
+  EXPECT_EQ(heapAllocations() - before, 0);
+}
+
+TEST_F(SteadyPlay, EachOverchargesRedWashAllocatesNothing) {
+  auto red = display()->child<rt::MovieClip>("screenRed");
+  auto overcharge = [&] {
+    red->gotoAndStop(2);
+    host->step(3);
+    red->gotoAndStop(1);
+    host->step(3);
+  };
+  overcharge();
+  const long before = heapAllocations();
+  overcharge();
   EXPECT_EQ(heapAllocations() - before, 0);
 }
 
