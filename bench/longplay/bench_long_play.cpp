@@ -7,7 +7,9 @@
 // hold.
 // A second run plays 20,000 frames the same way (QM_REPAINT_FRAMES sets another count) and
 // prints the mean share of the stage a round frame repaints (the target is under 50%), beside
-// the mean share whose pixels really changed: the least a repaint of what changed could do.
+// the mean share whose pixels really changed: the least a repaint of what changed could do; and
+// the heap allocations of a round frame's tick and composition, with the player's input (the
+// program's operator new is counted), and the share of round frames that make none.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "CountedNew.h"
 #include "G.h"
 #include "Program.h"
 #include "RandomPlayer.h"
@@ -135,17 +138,21 @@ void LongPlayRepaint(benchmark::State& state) {
     Session session;
     auto& [host, player, window] = session;
     RepaintedArea area(700, 600);
-    std::vector<uint32_t> before;
+    std::vector<uint32_t> before(size_t(700) * 600);  // sized now: the copy allocates nothing
     const int frames = repaintFrames();
-    int roundFrames = 0, mostlyRepainted = 0;
-    double repainted = 0, changed = 0;
+    int roundFrames = 0, mostlyRepainted = 0, allocationFree = 0;
+    double repainted = 0, changed = 0, allocations = 0;
     for (int f = 1; f <= frames; ++f) {
       player.act();
+      const long made = heapAllocations();
       host.step();
       const bool inRound = G::QMState() != nullptr;
       if (inRound) area.copy(window, before);
       const auto& rects = host.runtime().compose(window);
       if (!inRound) continue;
+      const long frameAllocations = heapAllocations() - made;
+      allocations += double(frameAllocations);
+      allocationFree += frameAllocations == 0;
       ++roundFrames;
       const double share = area.share(rects);
       repainted += share;
@@ -158,6 +165,8 @@ void LongPlayRepaint(benchmark::State& state) {
     state.counters["repainted_pct"] = 100 * repainted / n;
     state.counters["changed_pct"] = 100 * changed / n;
     state.counters["frames_over_90pct"] = mostlyRepainted;
+    state.counters["allocs_per_round_frame"] = allocations / n;
+    state.counters["alloc_free_round_frames"] = allocationFree / n;
   }
 }
 BENCHMARK(LongPlayRepaint)->Unit(benchmark::kSecond)->Iterations(1);
