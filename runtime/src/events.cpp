@@ -134,8 +134,8 @@ bool EventDispatcher::dispatchEvent(Event& event) {
     std::shared_ptr<EventDispatcher> hold;
   };
   // The lists are kept between dispatches, one for each depth of a dispatch made inside a
-  // handler (a deque does not move them as it grows): the pointer moving over the display
-  // allocates nothing.
+  // handler (a deque does not move them as it grows): a press, a release or a click allocates
+  // nothing.
   thread_local std::deque<std::vector<Node>> paths;
   thread_local size_t depth = 0;
   if (paths.size() == depth) paths.emplace_back();
