@@ -29,6 +29,8 @@ class QuelmarrowState : public GameState {
   std::shared_ptr<entities::Player> player;
   std::shared_ptr<entities::Diner> diner;
   std::shared_ptr<entities::Conveyor> conveyor;
+  // Every picture the round's orders can show is decoded (see preparePicture in the source).
+  bool picturesPrepared() const { return _prepared >= _unprepared.size(); }
 
  private:
   // The visitor announced this round. Once announced, its branch keeps running whatever the buzz

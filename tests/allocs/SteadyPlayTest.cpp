@@ -24,6 +24,8 @@ class SteadyPlay : public gametest::RoundHost {
   void SetUp() override {
     RoundHost::SetUp();
     diner().criticNeeded = true;  // no patrons nor money of the round's own
+    // A round decodes its pictures one a frame from its start: a steady round is past that.
+    ASSERT_TRUE(host->stepUntil([this] { return round().picturesPrepared(); }, 1000));
   }
 };
 
