@@ -19,6 +19,21 @@
 
 namespace {
 
+// Heap allocations made while `act` runs.
+template <class Act>
+long allocationsIn(Act&& act) {
+  const long before = heapAllocations();
+  act();
+  return heapAllocations() - before;
+}
+
+// The same for a second run of `act`: what it allocates once it has run.
+template <class Act>
+long allocationsOnceWarm(Act&& act) {
+  act();
+  return allocationsIn(act);
+}
+
 class SteadyPlay : public gametest::RoundHost {
  protected:
   void SetUp() override {
@@ -40,17 +55,17 @@ TEST_F(SteadyPlay, AnOrderGivenToAnEatenDishAllocatesNothing) {
   ASSERT_TRUE(eaten());
   host->step(120);  // the patron's timeouts let go of the dish
 
-  const long before = heapAllocations();
-  belt->addDish(id, patron);
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsIn([&] { belt->addDish(id, patron); }), 0);
   ASSERT_EQ(belt->dishesQ().size(), 1u);
 }
 
 TEST_F(SteadyPlay, PaymentsInTheMiddleOfARoundBuildNothing) {
   // Money items wait on the belt until punched: a round keeps a few from its start.
-  const long before = heapAllocations();
-  for (double tip : {5, 20, 45, 0}) belt().addDish(entities::Dish::MONEY_ID, nullptr, tip);
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsIn([&] {
+              for (double tip : {5, 20, 45, 0})
+                belt().addDish(entities::Dish::MONEY_ID, nullptr, tip);
+            }),
+            0);
   EXPECT_EQ(belt().dishesQ().size(), 4u);
 }
 
@@ -61,9 +76,8 @@ TEST_F(SteadyPlay, AMoneyItemOfAnotherKindTakesASpareWithoutAllocating) {
   for (int f = 0; f < 3000 && !gone(); ++f) belt->update();
   ASSERT_TRUE(gone());
 
-  const long before = heapAllocations();
-  belt->addDish(entities::Dish::MONEY_ID, nullptr, 45);  // a big one, another look
-  EXPECT_EQ(heapAllocations() - before, 0);
+  // A big one, another look.
+  EXPECT_EQ(allocationsIn([&] { belt->addDish(entities::Dish::MONEY_ID, nullptr, 45); }), 0);
   ASSERT_EQ(belt->dishesQ().size(), 1u);
   EXPECT_EQ(belt->dishesQ().front()->gfx->currentLabel(), "TIP3");
 }
@@ -75,24 +89,22 @@ TEST_F(SteadyPlay, ATimeoutHoldingItsObjectAllocatesNothing) {
   rt::setTimeout([] {}, 0);
   host->step();
 
-  const long before = heapAllocations();
-  rt::setTimeout(
-      [weak = std::weak_ptr<entities::Patron>(patron), &fired] {
-        if (weak.lock()) ++fired;
-      },
-      0);
-  host->runtime().timers().runDue(rt::getTimer());
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsIn([&] {
+              rt::setTimeout(
+                  [weak = std::weak_ptr<entities::Patron>(patron), &fired] {
+                    if (weak.lock()) ++fired;
+                  },
+                  0);
+              host->runtime().timers().runDue(rt::getTimer());
+            }),
+            0);
   EXPECT_EQ(fired, 1);
 }
 
 TEST_F(SteadyPlay, TheBeltAndItsGotoScriptsLoopWithoutAllocating) {
   // The in-round display plays its looping clips (the conveyor's belt, the alert's idle loop)
   // through their goto scripts every few frames.
-  host->step(200);
-  const long before = heapAllocations();
-  for (int f = 0; f < 200; ++f) host->step();
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsOnceWarm([&] { host->step(200); }), 0);
 }
 
 TEST_F(SteadyPlay, EachOverchargesRedWashAllocatesNothing) {
@@ -103,10 +115,7 @@ TEST_F(SteadyPlay, EachOverchargesRedWashAllocatesNothing) {
     red->gotoAndStop(1);
     host->step(3);
   };
-  overcharge();
-  const long before = heapAllocations();
-  overcharge();
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsOnceWarm(overcharge), 0);
 }
 
 TEST_F(SteadyPlay, TheAlertGoesThroughItsLooksWithoutAllocating) {
@@ -118,10 +127,7 @@ TEST_F(SteadyPlay, TheAlertGoesThroughItsLooksWithoutAllocating) {
       host->step(20);
     }
   };
-  showEach();
-  const long before = heapAllocations();
-  showEach();
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsOnceWarm(showEach), 0);
 }
 
 TEST_F(SteadyPlay, ASeatsOrderAndRefundTakeTheirFirstLongTextsWithoutAllocating) {
@@ -138,12 +144,14 @@ TEST_F(SteadyPlay, ASeatsOrderAndRefundTakeTheirFirstLongTextsWithoutAllocating)
   }
   auto order = patron->gfx->child<rt::TextField>("order");
   auto refund = patron->gfx->path<rt::TextField>("result.txt");
-  const long before = heapAllocations();
-  order->setText("Beach Ball Stuffed With Clams");
-  const int lines = order->numLines();
-  refund->setText("REFUND: $-145.94");
-  refund->numLines();
-  EXPECT_EQ(heapAllocations() - before, 0);
+  int lines = 0;
+  EXPECT_EQ(allocationsIn([&] {
+              order->setText("Beach Ball Stuffed With Clams");
+              lines = order->numLines();
+              refund->setText("REFUND: $-145.94");
+              refund->numLines();
+            }),
+            0);
   EXPECT_GE(lines, 2) << "the test needs an order of more than one line";
 }
 
@@ -151,9 +159,10 @@ TEST_F(SteadyPlay, EachDishEatenJoinsTheCollectionWithoutAllocating) {
   G::collection.clear();
   const auto& dishes = dataAccessors::daDishes::dishesList();
   G::addToCollection(dishes.front()->nameC());
-  const long before = heapAllocations();
-  for (const auto& dish : dishes) G::addToCollection(dish->nameC());
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsIn([&] {
+              for (const auto& dish : dishes) G::addToCollection(dish->nameC());
+            }),
+            0);
   EXPECT_EQ(G::collection.size(), dishes.size());
 }
 
@@ -173,10 +182,10 @@ TEST(SteadyEvents, AnEventDownADeepTreeAndBackUpAllocatesNothing) {
   root->addEventListener(rt::MouseEvent::CLICK, rt::listen(root.get(), &down, count), true);
   root->addEventListener(rt::MouseEvent::CLICK, rt::listen(root.get(), &up, count));
   rt::MouseEvent click(rt::MouseEvent::CLICK, 10, 10);
-  leaf->dispatchEvent(click);
-  const long before = heapAllocations();
-  for (int i = 0; i < 3; ++i) leaf->dispatchEvent(click);
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsOnceWarm([&] {
+              for (int i = 0; i < 2; ++i) leaf->dispatchEvent(click);
+            }),
+            0);
   EXPECT_EQ(heard, 8);
 }
 
@@ -189,13 +198,14 @@ TEST(SteadyText, AFieldChangingBetweenOneLineAndTwoAllocatesNothingOnceItHeldBot
     field.setText(t);
     ASSERT_GE(field.numLines(), 1);
   }
-  const long before = heapAllocations();
-  for (int round = 0; round < 3; ++round)
-    for (const char* t : texts) {
-      field.setText(t);
-      field.numLines();
-    }
-  EXPECT_EQ(heapAllocations() - before, 0);
+  EXPECT_EQ(allocationsIn([&] {
+              for (int round = 0; round < 3; ++round)
+                for (const char* t : texts) {
+                  field.setText(t);
+                  field.numLines();
+                }
+            }),
+            0);
   field.setText(texts[3]);
   EXPECT_GE(field.numLines(), 2) << "the test needs a text of two lines";
 }
