@@ -100,12 +100,21 @@ inline bool sliver(const Matrix& m) {
 // filtered picture moved by at most 1/512 of a pixel changes no 8-bit channel by half a step
 // (pixman's bilinear weights are coarser still, 1/128).
 inline Matrix quantised(const Matrix& m) {
+  constexpr double kLinear = 1 << 24, kMove = 1 << 8;
   auto q = [](double v, double unit) {
     return std::abs(v) < 1e15 ? std::nearbyint(v * unit) / unit : v;
   };
-  constexpr double kLinear = 1 << 24, kMove = 1 << 8;
+  // A move kept to a half pixel it was not on would round to the other whole pixel where a
+  // picture is snapped: it stays on its own side of the half, by less than 16.16 fixed point
+  // or cairo's 24.8 can tell apart, so nothing but the snap sees it.
+  auto move = [&q](double v) {
+    constexpr double kSide = 1.0 / (1 << 20);
+    const double r = q(v, kMove);
+    if (r != v && r - std::floor(r) == 0.5) return v < r ? r - kSide : r + kSide;
+    return r;
+  };
   return {q(m.a, kLinear), q(m.b, kLinear), q(m.c, kLinear),
-          q(m.d, kLinear), q(m.tx, kMove),  q(m.ty, kMove)};
+          q(m.d, kLinear), move(m.tx),      move(m.ty)};
 }
 
 using repaint::IRect;

@@ -329,6 +329,40 @@ TEST_F(Render, SnappingAndSmoothing) {
   }
 }
 
+// Painting keeps moves to 1/256 of a pixel; a snapped picture still rounds from where it really
+// is, so one a hair short of a half pixel is not put on the next pixel.
+TEST_F(Render, ASnappedPictureRoundsFromWhereItReallyIs) {
+  struct Case {
+    double at;
+    int first;  // the first column and row it covers
+  } cases[] = {{10.4985, 10}, {10.4999999, 10}, {10.5, 11}, {10.5015, 11}, {10.2, 10}};
+  for (const Case& c : cases) {
+    for (bool nested : {false, true}) {
+      stage->removeChildren();
+      auto b = std::make_shared<Bitmap>(solid(4, 4, kRed), PixelSnapping::Auto, true);
+      if (nested) {
+        auto holder = std::make_shared<Sprite>();
+        holder->setX(0.25);
+        holder->setY(0.25);
+        b->setX(c.at - 0.25);
+        b->setY(c.at - 0.25);
+        holder->addChild(b);
+        stage->addChild(holder);
+      } else {
+        b->setX(c.at);
+        b->setY(c.at);
+        stage->addChild(b);
+      }
+      draw();
+      const int f = c.first;
+      EXPECT_TRUE(frame.at(f, f) == kRed && frame.at(f + 3, f + 3) == kRed &&
+                  frame.at(f - 1, f) == kWhite && frame.at(f, f - 1) == kWhite &&
+                  frame.at(f + 4, f) == kWhite && frame.at(f, f + 4) == kWhite)
+          << c.at << (nested ? " in a container" : "");
+    }
+  }
+}
+
 TEST_F(Render, ButtonPaintsItsCurrentState) {
   auto up = bitmap(solid(10, 10, kRed));
   auto over = bitmap(solid(10, 10, kGreen));
