@@ -78,6 +78,22 @@ std::shared_ptr<Shape> shape(Rng& rng) {
       Rectangle(0, 0, w, h));
 }
 
+const char* words(Rng& rng) {
+  static const char* const kWords[] = {"", "x", "Ab", "WWW", "$2.5 / HR", "Quel\nmarrow"};
+  return kWords[pick(rng, 0, 5)];
+}
+
+std::shared_ptr<TextField> text(Rng& rng) {
+  TextFormat f;
+  f.size = uniform(rng, 6, 14);
+  f.color = colour(rng, true) & 0xFFFFFF;
+  f.bold = chance(rng, 0.5);
+  f.align = static_cast<TextAlign>(pick(rng, 0, 2));
+  auto t = std::make_shared<TextField>(uniform(rng, 6, 40), uniform(rng, 6, 30), f);
+  t->setText(words(rng));
+  return t;
+}
+
 std::optional<Rectangle> window(Rng& rng) {
   if (chance(rng, 0.5))
     return Rectangle(pick(rng, -2, 6), pick(rng, -2, 6), pick(rng, 2, 20), pick(rng, 2, 20));
@@ -120,7 +136,9 @@ struct World {
 
   std::shared_ptr<DisplayObject> leaf() {
     std::shared_ptr<DisplayObject> o;
-    if (chance(rng, 0.55)) {
+    if (chance(rng, 0.15)) {
+      o = text(rng);
+    } else if (chance(rng, 0.55)) {
       auto b = std::make_shared<Bitmap>(pixels(rng));
       b->smoothing = chance(rng, 0.5);
       b->pixelSnapping = static_cast<PixelSnapping>(pick(rng, 0, 2));
@@ -179,7 +197,7 @@ struct World {
   void change() {
     auto o = any();
     if (!o) return;
-    switch (pick(rng, 0, 15)) {
+    switch (pick(rng, 0, 16)) {
       case 0:  // a small move, sometimes far below a pixel, sometimes onto a half pixel
         if (chance(rng, 0.2)) {
           o->setX(std::floor(o->x()) + 0.5);
@@ -253,6 +271,17 @@ struct World {
       }
       case 14:
         if (auto* p = o->parent()) p->addChildAt(o, pick(rng, 0, p->numChildren() - 1));
+        break;
+      case 15:
+        if (auto* t = dynamic_cast<TextField*>(o.get())) {
+          if (chance(rng, 0.6)) {
+            t->setText(words(rng));
+          } else if (chance(rng, 0.5)) {
+            t->setTextColor(colour(rng, true) & 0xFFFFFF);
+          } else {
+            t->setWidth(uniform(rng, 6, 40));
+          }
+        }
         break;
       default:
         place(rng, *o);
@@ -337,6 +366,15 @@ void paintBody(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Displ
     if (!s->drawing()) return;
     setMatrix(cr, m);
     s->drawing()(cr);
+  } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
+    // Text drawn 1:1 is put on whole pixels.
+    Matrix tm = m;
+    if (tm.a == 1 && tm.b == 0 && tm.c == 0 && tm.d == 1) {
+      tm.tx = std::round(tm.tx);
+      tm.ty = std::round(tm.ty);
+    }
+    setMatrix(cr, tm);
+    t->paint(cr);
   }
 }
 
@@ -384,6 +422,17 @@ void paintPlain(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Disp
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(surface);
+}
+
+// Text scaled or turned is drawn from its raster at the nearest kept scale, which a plain
+// painter cannot follow glyph edge for glyph edge.
+bool turnedText(const DisplayObject& o, const Matrix& parent) {
+  const Matrix m = then(o.matrix(), parent);
+  if (dynamic_cast<const TextField*>(&o)) return !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1);
+  if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+    for (const auto& ch : c->children())
+      if (turnedText(*ch, m)) return true;
+  return false;
 }
 
 struct Surface {
@@ -458,6 +507,7 @@ TEST(RandomTrees, RepaintOfWhatChangedMatchesAWholeRepaintAndAPlainPainter) {
                         << ")";
         break;
       }
+      if (turnedText(*world.stage, Matrix())) continue;
       if (const int n = wrongAreas(want, plain(*world.stage), x, y); n > 0) {
         if (++unlikePlain <= 5)
           ADD_FAILURE() << "seed " << seed << " frame " << frame << ": " << n
