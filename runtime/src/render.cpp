@@ -257,8 +257,11 @@ struct Compositor::Impl {
   Box bounds(const DisplayObject& o, const Matrix& m, const Matrix& place,
              bool masked = true) const {
     Box b;
+    // A smoothed picture fades out over half a texel beyond its edge (its window's, cropped).
+    const auto* bitmap = as<Bitmap>(o);
+    const double fade = bitmap && bitmap->smoothing ? 0.5 : 0;
     if (const auto& sr = o.scrollRect()) {
-      b.addRect({0, 0, sr->width, sr->height}, m);
+      b.addRect({-fade, -fade, sr->width + 2 * fade, sr->height + 2 * fade}, m);
       return b;
     }
     if (auto* c = as<DisplayObjectContainer>(o)) {
@@ -267,8 +270,10 @@ struct Compositor::Impl {
     } else if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& s = btn->currentState(); s && s->visible())
         b.add(bounds(*s, mul(s->matrix(), m), place));
+    } else if (const Rectangle lb = o.localBounds(); fade > 0 && !lb.isEmpty()) {
+      b.addRect({lb.x - fade, lb.y - fade, lb.width + 2 * fade, lb.height + 2 * fade}, m);
     } else {
-      b.addRect(o.localBounds(), m);
+      b.addRect(lb, m);
     }
     if (o.mask() && masked)
       b = b.intersect(bounds(*o.mask(), mul(maskMatrix(*o.mask()), place), place, false));

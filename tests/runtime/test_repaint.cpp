@@ -394,6 +394,35 @@ TEST(Repaint, PicturesUnderFractionalClipsRepaintAsAWholeRepaintWould) {
   }
 }
 
+// A smoothed picture fades out over half a texel beyond its edge: magnified as a mask, that is
+// pixels of cover beyond its box, which a window around the masked content must not cut away.
+TEST(Repaint, AMagnifiedSmoothedMaskRepaintsWhereItsEdgeFades) {
+  auto stage = std::make_shared<Stage>(kW, kH);
+  stage->color = 0xFFFFFF;
+  auto holder = std::make_shared<Sprite>();
+  holder->addChild(bitmap(80, 80, 0xFF203040, 0, 0));
+  holder->setScrollRect(Rectangle(0, 0, 90, 90));
+  auto mask = std::make_shared<Bitmap>(std::make_shared<BitmapData>(2, 2, true, 0xFF000000),
+                                       PixelSnapping::Never, true);
+  mask->setScaleX(10);
+  mask->setScaleY(10);
+  holder->addChild(mask);
+  holder->setMask(mask);
+  stage->addChild(holder);
+  Compositor compositor;
+  Surface frame;
+  for (int step = 0; step < 8; ++step) {
+    mask->setX(20 + step * 3.5);
+    mask->setY(15 + step * 2.25);
+    mask->setRotation(step * 20);
+    compositor.renderStageChanges(*stage, nullptr, frame.s);
+    Compositor other;
+    Surface full;
+    other.renderStage(*stage, full.s);
+    ASSERT_EQ(pixels(frame.s), pixels(full.s)) << "step " << step;
+  }
+}
+
 // A layer that stays as it was is kept composed; whatever changes in it, its mask, its colour or
 // where it sits, the repaint shows as a whole repaint does.
 TEST(Repaint, AKeptLayerIsRecomposedWhenAnythingInItChanges) {
