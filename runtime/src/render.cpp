@@ -625,6 +625,7 @@ struct Compositor::Impl {
       // A layer: what it shows depends on all of its content, its mask and its colour.
       Box area = bounds(o, m, Matrix());
       ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area.pixels());
+      if (groupDepth == 0 && !ctx.exact) cairoLayers.push_back(area.pixels().intersect(ctx.clip));
       const size_t at = ops.size();
       pushOp(Op::Layer, o, m, ct, ctx, {});
       if (const auto& mask = o.mask()) {
@@ -784,6 +785,8 @@ struct Compositor::Impl {
     std::vector<PixelRect> rects;
   } retained;
   std::vector<Leaf> leaves;
+  // Where this frame's layers under a turned clip (outside every layer) land: cairo blits them.
+  std::vector<IRect> cairoLayers;
   // Records this frame's leaves and answers the boxes that changed since the last one.
   void diff(const IRect& bounds, bool everything) {
     Retained& rt = retained;
@@ -861,6 +864,10 @@ struct Compositor::Impl {
     bool direct = true;
     for (const Leaf& leaf : rt.last.leaves)
       if (!leaf.exact && touches(rt.region, leaf.box)) direct = false;
+    // So is a layer under such a clip, blitted whole: its bounds may reach the boxes where none
+    // of its leaves do.
+    for (const IRect& layer : cairoLayers)
+      if (touches(rt.region, layer)) direct = false;
     if (direct) {
       paintFrame(stage, overlay, canvasOn(rt.cr, bounds, true, &rt.region), view);
       cairo_surface_flush(target);
@@ -904,6 +911,7 @@ struct Compositor::Impl {
   // Records the frame: the stage's records, then the overlay's.
   void record(const DisplayObject& stage, const DisplayObject* overlay, const Matrix& view) {
     leaves.clear();
+    cairoLayers.clear();
     ops.clear();
     clips.clear();
     kept.clearDigests();

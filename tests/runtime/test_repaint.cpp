@@ -423,6 +423,40 @@ TEST(Repaint, AMagnifiedSmoothedMaskRepaintsWhereItsEdgeFades) {
   }
 }
 
+// A faded layer inside a turned window is painted by cairo through the window. Its bounds (here
+// a window of its own, wider than what it holds) can reach a changed box that none of its
+// pictures reach: it must not then be blended again over pixels that were not repainted.
+TEST(Repaint, AFadedLayerInATurnedWindowIsBlendedOnceWhereItsPicturesAreNotNearAChange) {
+  auto stage = std::make_shared<Stage>(kW, kH);
+  stage->color = 0xFFFFFF;
+  auto turned = std::make_shared<Sprite>();
+  turned->setX(40);
+  turned->setRotation(20);
+  turned->setScrollRect(Rectangle(0, 0, 70, 70));
+  auto layer = std::make_shared<Sprite>();
+  layer->setAlpha(0.5);
+  layer->addChild(bitmap(6, 30, 0xFF802040, 4, 2));
+  auto wide = std::make_shared<Sprite>();
+  wide->setScrollRect(Rectangle(0, 0, 60, 60));
+  wide->addChild(bitmap(4, 4, 0xFF204080, 0, 0));
+  layer->addChild(wide);
+  turned->addChild(layer);
+  stage->addChild(turned);
+  // A change on the stage, over the window but away from the layer's pictures.
+  auto dot = bitmap(4, 4, 0xFF000000, 50, 40);
+  stage->addChild(dot);
+  Compositor compositor;
+  Surface frame;
+  for (int step = 0; step < 6; ++step) {
+    dot->setX(50 + step * 3);
+    compositor.renderStageChanges(*stage, nullptr, frame.s);
+    Compositor other;
+    Surface full;
+    other.renderStage(*stage, full.s);
+    ASSERT_EQ(pixels(frame.s), pixels(full.s)) << "step " << step;
+  }
+}
+
 // A layer that stays as it was is kept composed; whatever changes in it, its mask, its colour or
 // where it sits, the repaint shows as a whole repaint does.
 TEST(Repaint, AKeptLayerIsRecomposedWhenAnythingInItChanges) {
