@@ -257,23 +257,20 @@ struct Compositor::Impl {
   Box bounds(const DisplayObject& o, const Matrix& m, const Matrix& place,
              bool masked = true) const {
     Box b;
-    // A smoothed picture fades out over half a texel beyond its edge (its window's, cropped).
-    const auto* bitmap = as<Bitmap>(o);
-    const double fade = bitmap && bitmap->smoothing ? 0.5 : 0;
-    if (const auto& sr = o.scrollRect()) {
-      b.addRect({-fade, -fade, sr->width + 2 * fade, sr->height + 2 * fade}, m);
+    if (!isComposite(o)) {
+      // A leaf: the pixels its record says it can touch, a filtered edge and a raster's margin
+      // included (a magnified one reaches pixels beyond its box).
+      const IRect px = leafBox(o, m);
+      if (!px.empty()) b = {double(px.x0), double(px.y0), double(px.x1), double(px.y1)};
+    } else if (const auto& sr = o.scrollRect()) {
+      b.addRect({0, 0, sr->width, sr->height}, m);
       return b;
-    }
-    if (auto* c = as<DisplayObjectContainer>(o)) {
+    } else if (auto* c = as<DisplayObjectContainer>(o)) {
       for (const auto& ch : c->children())
         if (ch->visible() && !ch->isMask()) b.add(bounds(*ch, mul(ch->matrix(), m), place));
     } else if (auto* btn = as<SimpleButton>(o)) {
       if (const auto& s = btn->currentState(); s && s->visible())
         b.add(bounds(*s, mul(s->matrix(), m), place));
-    } else if (const Rectangle lb = o.localBounds(); fade > 0 && !lb.isEmpty()) {
-      b.addRect({lb.x - fade, lb.y - fade, lb.width + 2 * fade, lb.height + 2 * fade}, m);
-    } else {
-      b.addRect(lb, m);
     }
     if (o.mask() && masked)
       b = b.intersect(bounds(*o.mask(), mul(maskMatrix(*o.mask()), place), place, false));

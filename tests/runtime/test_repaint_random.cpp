@@ -128,10 +128,10 @@ struct World {
   std::shared_ptr<Stage> stage = std::make_shared<Stage>(kW, kH);
   std::vector<std::shared_ptr<DisplayObject>> all;  // everything ever made that is still around
 
-  explicit World(unsigned seed) : rng(seed) {
+  World(unsigned seed, int depth) : rng(seed) {
     stage->color = 0xFFFFFF;
     const int n = pick(rng, 2, 6);
-    for (int i = 0; i < n; ++i) stage->addChild(make(2));
+    for (int i = 0; i < n; ++i) stage->addChild(make(depth));
   }
 
   std::shared_ptr<DisplayObject> leaf() {
@@ -485,40 +485,57 @@ int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, in
   return n;
 }
 
-TEST(RandomTrees, RepaintOfWhatChangedMatchesAWholeRepaintAndAPlainPainter) {
+// Plays one seed's tree `depth` containers deep for `frames` frames, counting (and reporting the
+// first few of) the seeds whose repaint is unlike a whole repaint or a plain painter's.
+struct Tally {
   int unlikeWhole = 0, unlikePlain = 0;
-  for (unsigned seed = 1; seed <= 300; ++seed) {
-    World world(seed);
-    Compositor changes, whole;
-    Surface target, full;
-    for (int frame = 0; frame < 24; ++frame) {
-      if (frame > 0) {
-        const int n = pick(world.rng, 1, 3);
-        for (int i = 0; i < n; ++i) world.change();
-      }
-      changes.renderStageChanges(*world.stage, nullptr, target.s);
-      whole.renderStage(*world.stage, full.s);
-      const auto got = target.pixels(), want = full.pixels();
-      int x = 0, y = 0;
-      if (const int n = differing(got, want, x, y); n > 0) {
-        if (++unlikeWhole <= 5)
-          ADD_FAILURE() << "seed " << seed << " frame " << frame << ": " << n
-                        << " pixels unlike a whole repaint, the first at (" << x << ", " << y
-                        << ")";
-        break;
-      }
-      if (turnedText(*world.stage, Matrix())) continue;
-      if (const int n = wrongAreas(want, plain(*world.stage), x, y); n > 0) {
-        if (++unlikePlain <= 5)
-          ADD_FAILURE() << "seed " << seed << " frame " << frame << ": " << n
-                        << " pixels unlike a plain painter's, the first at (" << x << ", " << y
-                        << ")";
-        break;
-      }
+};
+
+void play(unsigned seed, int depth, int frames, Tally& tally) {
+  World world(seed, depth);
+  Compositor changes, whole;
+  Surface target, full;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (frame > 0) {
+      const int n = pick(world.rng, 1, 3);
+      for (int i = 0; i < n; ++i) world.change();
+    }
+    changes.renderStageChanges(*world.stage, nullptr, target.s);
+    whole.renderStage(*world.stage, full.s);
+    const auto got = target.pixels(), want = full.pixels();
+    int x = 0, y = 0;
+    if (const int n = differing(got, want, x, y); n > 0) {
+      if (++tally.unlikeWhole <= 5)
+        ADD_FAILURE() << "seed " << seed << " (" << depth << " deep) frame " << frame << ": " << n
+                      << " pixels unlike a whole repaint, the first at (" << x << ", " << y << ")";
+      return;
+    }
+    if (turnedText(*world.stage, Matrix())) continue;
+    if (const int n = wrongAreas(want, plain(*world.stage), x, y); n > 0) {
+      if (++tally.unlikePlain <= 5)
+        ADD_FAILURE() << "seed " << seed << " (" << depth << " deep) frame " << frame << ": " << n
+                      << " pixels unlike a plain painter's, the first at (" << x << ", " << y
+                      << ")";
+      return;
     }
   }
-  EXPECT_EQ(unlikeWhole, 0);
-  EXPECT_EQ(unlikePlain, 0);
+}
+
+TEST(RandomTrees, RepaintOfWhatChangedMatchesAWholeRepaintAndAPlainPainter) {
+  Tally tally;
+  for (unsigned seed = 1; seed <= 300; ++seed) play(seed, 2, 24, tally);
+  EXPECT_EQ(tally.unlikeWhole, 0);
+  EXPECT_EQ(tally.unlikePlain, 0);
+}
+
+// Deeper trees changed for longer: layers in windows in layers, masks of every kind. The seeds
+// past the first hundred each found a fault once.
+TEST(RandomTrees, DeepTreesRepaintAsAWholeRepaintOverManyFrames) {
+  Tally tally;
+  for (unsigned seed = 1; seed <= 100; ++seed) play(seed, 4, 96, tally);
+  for (unsigned seed : {5066u, 12178u, 12506u, 18129u}) play(seed, 4, 96, tally);
+  EXPECT_EQ(tally.unlikeWhole, 0);
+  EXPECT_EQ(tally.unlikePlain, 0);
 }
 
 }  // namespace
