@@ -424,14 +424,15 @@ void paintPlain(const DisplayObject& o, cairo_t* cr, const Matrix& m, const Disp
   cairo_surface_destroy(surface);
 }
 
-// Text scaled or turned is drawn from its raster at the nearest kept scale, which a plain
-// painter cannot follow glyph edge for glyph edge.
-bool turnedText(const DisplayObject& o, const Matrix& parent) {
-  const Matrix m = then(o.matrix(), parent);
+// Text scaled or turned, shown or as a mask, is drawn from its raster at the nearest kept scale,
+// which a plain painter cannot follow glyph edge for glyph edge. `m` is where `o` is drawn.
+bool turnedText(const DisplayObject& o, const Matrix& m, const DisplayObject& root) {
+  if (const auto& mask = o.mask(); mask && turnedText(*mask, maskPlace(*mask, &root), root))
+    return true;
   if (dynamic_cast<const TextField*>(&o)) return !(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1);
   if (const auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
     for (const auto& ch : c->children())
-      if (turnedText(*ch, m)) return true;
+      if (turnedText(*ch, then(ch->matrix(), m), root)) return true;
   return false;
 }
 
@@ -510,7 +511,7 @@ void play(unsigned seed, int depth, int frames, Tally& tally) {
                       << " pixels unlike a whole repaint, the first at (" << x << ", " << y << ")";
       return;
     }
-    if (turnedText(*world.stage, Matrix())) continue;
+    if (turnedText(*world.stage, Matrix(), *world.stage)) continue;
     if (const int n = wrongAreas(want, plain(*world.stage), x, y); n > 0) {
       if (++tally.unlikePlain <= 5)
         ADD_FAILURE() << "seed " << seed << " (" << depth << " deep) frame " << frame << ": " << n
