@@ -394,6 +394,21 @@ TEST(Repaint, PicturesUnderFractionalClipsRepaintAsAWholeRepaintWould) {
   }
 }
 
+// Changes the stage `steps` times (`change` is handed the step); after each, a repaint of what
+// changed must equal a whole repaint by another compositor.
+void changesRepaintAsAWhole(const Stage& stage, int steps, const std::function<void(int)>& change) {
+  Compositor compositor;
+  Surface frame;
+  for (int step = 0; step < steps; ++step) {
+    change(step);
+    compositor.renderStageChanges(stage, nullptr, frame.s);
+    Compositor other;
+    Surface full;
+    other.renderStage(stage, full.s);
+    ASSERT_EQ(pixels(frame.s), pixels(full.s)) << "step " << step;
+  }
+}
+
 // A smoothed picture fades out over half a texel beyond its edge: magnified as a mask, that is
 // pixels of cover beyond its box, which a window around the masked content must not cut away.
 TEST(Repaint, AMagnifiedSmoothedMaskRepaintsWhereItsEdgeFades) {
@@ -409,18 +424,11 @@ TEST(Repaint, AMagnifiedSmoothedMaskRepaintsWhereItsEdgeFades) {
   holder->addChild(mask);
   holder->setMask(mask);
   stage->addChild(holder);
-  Compositor compositor;
-  Surface frame;
-  for (int step = 0; step < 8; ++step) {
+  changesRepaintAsAWhole(*stage, 8, [&](int step) {
     mask->setX(20 + step * 3.5);
     mask->setY(15 + step * 2.25);
     mask->setRotation(step * 20);
-    compositor.renderStageChanges(*stage, nullptr, frame.s);
-    Compositor other;
-    Surface full;
-    other.renderStage(*stage, full.s);
-    ASSERT_EQ(pixels(frame.s), pixels(full.s)) << "step " << step;
-  }
+  });
 }
 
 // A faded layer inside a turned window is painted by cairo through the window. Its bounds (here
@@ -445,16 +453,7 @@ TEST(Repaint, AFadedLayerInATurnedWindowIsBlendedOnceWhereItsPicturesAreNotNearA
   // A change on the stage, over the window but away from the layer's pictures.
   auto dot = bitmap(4, 4, 0xFF000000, 50, 40);
   stage->addChild(dot);
-  Compositor compositor;
-  Surface frame;
-  for (int step = 0; step < 6; ++step) {
-    dot->setX(50 + step * 3);
-    compositor.renderStageChanges(*stage, nullptr, frame.s);
-    Compositor other;
-    Surface full;
-    other.renderStage(*stage, full.s);
-    ASSERT_EQ(pixels(frame.s), pixels(full.s)) << "step " << step;
-  }
+  changesRepaintAsAWhole(*stage, 6, [&](int step) { dot->setX(50 + step * 3); });
 }
 
 // A layer that stays as it was is kept composed; whatever changes in it, its mask, its colour or
