@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -110,6 +111,19 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
   const nlohmann::json start = writeStartingSave(file);
   testsupport::XDesktop desk(200, 190, (dir.path() / "xvfb.log").string());
   const std::string options = "--seed 1 --save-dir " + saves.string();
+  // It has failed now and then on a loaded machine: what the programs said, before the folder goes.
+  struct SayOnFailure {
+    fs::path dir;
+    ~SayOnFailure() {
+      if (!::testing::Test::HasFailure()) return;
+      for (const char* name : {"a.err", "b.err", "xvfb.log"}) {
+        std::ifstream in(dir / name);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        std::cerr << "--- " << name << (text.size() > 4000 ? " (its end)" : "") << ":\n"
+                  << text.substr(text.size() > 4000 ? text.size() - 4000 : 0) << "\n";
+      }
+    }
+  } sayOnFailure{dir.path()};
 
   testsupport::DesktopGame a(desk, dir.path() / "home-a", options, dir.path() / "a.err");
   ASSERT_TRUE(a.waitForTitle()) << a.stalled();
