@@ -620,9 +620,9 @@ struct Compositor::Impl {
     }
     if (o.mask() || tinted) {
       // A layer: what it shows depends on all of its content, its mask and its colour.
-      Box area = bounds(o, m, Matrix());
-      ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area.pixels());
-      if (groupDepth == 0 && !ctx.exact) cairoLayers.push_back(area.pixels().intersect(ctx.clip));
+      const IRect area = bounds(o, m, Matrix()).pixels();
+      ctx.state = mix(mix(mix(ctx.state, o.serial()), ct), area);
+      if (groupDepth == 0 && !ctx.exact) cairoLayers.push_back(area.intersect(ctx.clip));
       const size_t at = ops.size();
       pushOp(Op::Layer, o, m, ct, ctx, {});
       if (const auto& mask = o.mask()) {

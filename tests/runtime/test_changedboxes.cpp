@@ -102,7 +102,6 @@ TEST(ChangedBoxes, MergingJoinsWhatWastesLittleAndStopsAtSixteen) {
   }
 }
 
-// Random boxes: the disjoint ones cover exactly their union, each pixel once.
 TEST(ChangedBoxes, WorkListsGrowByHalfAgainNotAtEachNewMost) {
   // A scene that gains a leaf a frame, all of them moving: each frame needs a little more room
   // than the last. The lists are reused, so what counts is how often they grow.
@@ -126,6 +125,7 @@ TEST(ChangedBoxes, WorkListsGrowByHalfAgainNotAtEachNewMost) {
   EXPECT_LE(grew, 6);
 }
 
+// Random boxes: the disjoint ones cover exactly their union, each pixel once.
 TEST(ChangedBoxes, DisjointBoxesCoverTheUnionOnce) {
   std::mt19937 rng(7);
   auto coord = [&](int hi) { return std::uniform_int_distribution<int>(0, hi)(rng); };
