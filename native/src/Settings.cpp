@@ -61,6 +61,15 @@ void value(const json& j, const std::string& key, T& out) {
   out = it->template get<T>();
 }
 
+// A number that must lie from lo to hi.
+void number(const json& j, const std::string& key, double& out, int lo, int hi) {
+  double v = out;
+  value(j, key, v);
+  if (!(v >= lo && v <= hi))
+    bad(key, ("a number from " + std::to_string(lo) + " to " + std::to_string(hi)).c_str());
+  out = v;
+}
+
 // An object that may be absent or null.
 const json* section(const json& j, const char* key) {
   auto it = j.find(key);
@@ -119,8 +128,10 @@ Settings Settings::fromJson(const std::string& textIn) {
       s.device.idiom = *idiom == "phone" ? Idiom::Phone
                        : *idiom == "pad" ? Idiom::Pad
                                          : Idiom::Unknown;
-    value(*d, "device.width", s.device.width);
-    value(*d, "device.height", s.device.height);
+    // The device is the size of a screen in points: windows, panels and pop-up tables are
+    // laid out in it.
+    number(*d, "device.width", s.device.width, 1, 10000);
+    number(*d, "device.height", s.device.height, 1, 10000);
     value(*d, "device.scale", s.device.scale);
     value(*d, "device.systemVersion", s.device.systemVersion);
     value(*d, "device.gameKit", s.device.gameKit);

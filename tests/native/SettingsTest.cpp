@@ -49,6 +49,13 @@ TEST(NativeSettings, ABrokenUserFileIsReportedAndThePlayIsOffline) {
       {"{" + secret + "\"bannerAdUnit\": 12345}", "\"bannerAdUnit\" should be text"},
       {"{" + secret + "\"chartBoostRow\": \"two\"}", "\"chartBoostRow\" should be a whole number"},
       {"{" + secret + "\"device\": {\"width\": \"wide\"}}", "\"device.width\" should be a number"},
+      // A screen of no size, or wider than any, lays nothing out where it can be seen.
+      {"{" + secret + "\"device\": {\"width\": 0}}",
+       "\"device.width\" should be a number from 1 to 10000"},
+      {"{" + secret + "\"device\": {\"height\": -600}}",
+       "\"device.height\" should be a number from 1 to 10000"},
+      {"{" + secret + "\"device\": {\"width\": 1e300}}",
+       "\"device.width\" should be a number from 1 to 10000"},
       {"{" + secret + "\"demo\": {\"fill\": \"yes\"}}", "\"demo.fill\" should be true or false"},
       {"{" + secret + "\"demo\": [1]}", "\"demo\" should be an object"},
       {"{" + secret + "\"chartBoostCategories\": [{\"appId\": 1}]}", "\"chartBoostCategories\""},
