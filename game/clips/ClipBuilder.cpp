@@ -35,30 +35,27 @@ ClipBuilder& ClipBuilder::label(int frame, std::string name) {
   return *this;
 }
 
+rt::Placement& ClipBuilder::place(std::string name, std::vector<rt::Keyframe> keys, int first,
+                                  int last) {
+  rt::Placement& p = def_.placements.emplace_back();
+  p.name = std::move(name);
+  p.depth = static_cast<int>(def_.placements.size()) - 1;
+  p.first = first;
+  p.last = last;
+  p.keys = std::move(keys);
+  return p;
+}
+
 ClipBuilder& ClipBuilder::add(std::string name,
                               std::function<std::shared_ptr<rt::DisplayObject>()> make,
                               std::vector<rt::Keyframe> keys, int first, int last) {
-  rt::Placement p;
-  p.name = std::move(name);
-  p.depth = static_cast<int>(def_.placements.size());
-  p.first = first;
-  p.last = last;
-  p.make = std::move(make);
-  p.keys = std::move(keys);
-  def_.placements.push_back(std::move(p));
+  place(std::move(name), std::move(keys), first, last).make = std::move(make);
   return *this;
 }
 
 ClipBuilder& ClipBuilder::addClass(std::string name, std::string className,
                                    std::vector<rt::Keyframe> keys, int first, int last) {
-  rt::Placement p;
-  p.name = std::move(name);
-  p.depth = static_cast<int>(def_.placements.size());
-  p.first = first;
-  p.last = last;
-  p.symbol = std::move(className);
-  p.keys = std::move(keys);
-  def_.placements.push_back(std::move(p));
+  place(std::move(name), std::move(keys), first, last).symbol = std::move(className);
   return *this;
 }
 

@@ -57,6 +57,8 @@ class ClipBuilder {
   rt::ClipDef build() const;
 
  private:
+  // A new child on top of those placed so far.
+  rt::Placement& place(std::string name, std::vector<rt::Keyframe> keys, int first, int last);
   rt::ClipDef def_;
 };
 
