@@ -492,8 +492,23 @@ struct Tally {
   int unlikeWhole = 0, unlikePlain = 0;
 };
 
-void play(unsigned seed, int depth, int frames, Tally& tally) {
+// How the stage is composed: through a view (a compose may scale and move the stage), and with
+// the stage's top child moved to the overlay, where the desktop's native views are. Either is
+// compared with a whole repaint only.
+struct Showing {
+  Matrix view;
+  bool overlay = false;
+};
+
+void play(unsigned seed, int depth, int frames, Tally& tally, const Showing& showing = {}) {
   World world(seed, depth);
+  auto overlay = std::make_shared<Sprite>();
+  if (showing.overlay && world.stage->numChildren() > 1) {
+    overlay->addChild(world.stage->getChildAt(world.stage->numChildren() - 1));
+    world.all.push_back(overlay);
+  }
+  const bool plainToo = !showing.overlay && showing.view == Matrix();
+  const Matrix& view = showing.view;
   Compositor changes, whole;
   Surface target, full;
   for (int frame = 0; frame < frames; ++frame) {
@@ -501,8 +516,15 @@ void play(unsigned seed, int depth, int frames, Tally& tally) {
       const int n = pick(world.rng, 1, 3);
       for (int i = 0; i < n; ++i) world.change();
     }
-    changes.renderStageChanges(*world.stage, nullptr, target.s);
-    whole.renderStage(*world.stage, full.s);
+    changes.renderStageChanges(*world.stage, showing.overlay ? overlay.get() : nullptr, target.s,
+                               view);
+    whole.renderStage(*world.stage, full.s, view);
+    if (showing.overlay) {
+      cairo_t* cr = cairo_create(full.s);
+      whole.render(*overlay, cr, view);
+      cairo_destroy(cr);
+      cairo_surface_flush(full.s);
+    }
     const auto got = target.pixels(), want = full.pixels();
     int x = 0, y = 0;
     if (const int n = differing(got, want, x, y); n > 0) {
@@ -511,7 +533,7 @@ void play(unsigned seed, int depth, int frames, Tally& tally) {
                       << " pixels unlike a whole repaint, the first at (" << x << ", " << y << ")";
       return;
     }
-    if (turnedText(*world.stage, Matrix(), *world.stage)) continue;
+    if (!plainToo || turnedText(*world.stage, Matrix(), *world.stage)) continue;
     if (const int n = wrongAreas(want, plain(*world.stage), x, y); n > 0) {
       if (++tally.unlikePlain <= 5)
         ADD_FAILURE() << "seed " << seed << " (" << depth << " deep) frame " << frame << ": " << n
@@ -537,6 +559,19 @@ TEST(RandomTrees, DeepTreesRepaintAsAWholeRepaintOverManyFrames) {
   for (unsigned seed : {5066u, 12178u, 12506u, 18129u}) play(seed, 4, 96, tally);
   EXPECT_EQ(tally.unlikeWhole, 0);
   EXPECT_EQ(tally.unlikePlain, 0);
+}
+
+// The overlay is composed over the stage, and a compose through a view scales and moves both.
+TEST(RandomTrees, RepaintThroughAViewAndWithAnOverlayMatchesAWholeRepaint) {
+  const Showing showings[] = {{Matrix(1.5, 0, 0, 1.5, 0, 0)},
+                              {Matrix(0.75, 0, 0, 0.75, 4, 0)},
+                              {Matrix(1.37, 0, 0, 1.37, 3.5, 2.25)},
+                              {Matrix(), true},
+                              {Matrix(1.37, 0, 0, 1.37, 3.5, 2.25), true}};
+  Tally tally;
+  for (const Showing& showing : showings)
+    for (unsigned seed = 1; seed <= 100; ++seed) play(seed, 3, 32, tally, showing);
+  EXPECT_EQ(tally.unlikeWhole, 0);
 }
 
 }  // namespace
