@@ -272,7 +272,7 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
       else
         saveDir = dir;
     } else {
-      noSaving = "no per-user data folder (neither XDG_DATA_HOME nor HOME is set)";
+      noSaving = "no per-user data folder (no absolute XDG_DATA_HOME, no HOME)";
     }
   }
 

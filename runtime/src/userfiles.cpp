@@ -135,20 +135,34 @@ std::string printableKey(std::string_view key) {
   return out;
 }
 
+namespace {
+
+// A base folder named by an XDG variable counts only when it is an absolute path: a relative
+// one would put the user's files wherever the program was started from.
+std::optional<std::filesystem::path> xdgFolder(const char* variable) {
+  const char* v = std::getenv(variable);
+  if (!v || *v != '/') return std::nullopt;
+  return std::filesystem::path(v);
+}
+
+std::optional<std::filesystem::path> underHome(const char* inside) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return std::nullopt;
+  return std::filesystem::path(home) / inside;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> userConfigFolder(std::string_view app) {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / app;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".config" / app;
-  return std::nullopt;
+  auto base = xdgFolder("XDG_CONFIG_HOME");
+  if (!base) base = underHome(".config");
+  if (!base) return std::nullopt;
+  return *base / app;
 }
 
 std::optional<std::filesystem::path> userDataHome() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg);
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share";
-  return std::nullopt;
+  if (auto base = xdgFolder("XDG_DATA_HOME")) return base;
+  return underHome(".local/share");
 }
 
 }  // namespace rt

@@ -24,6 +24,7 @@
 #include "TempDir.h"
 #include "rt/runtime.h"
 #include "rt/storage.h"
+#include "rt/userfiles.h"
 
 namespace {
 
@@ -342,6 +343,45 @@ TEST_F(StorageTest, NoFolderForSavesMeansNoSaving) {
     EXPECT_EQ(so->flush(), "failed");
     EXPECT_EQ(so->data()["collection"], nlohmann::json({"I_BREAD"}));
   }
+}
+
+// The user's folders from the environment. An XDG variable that is not an absolute path is not
+// used: the user's files would land wherever the game was started.
+TEST(UserFolders, XdgVariablesCountOnlyAsAbsolutePaths) {
+  using Text = std::optional<std::string>;
+  struct Case {
+    Text xdg, home;  // both XDG variables take `xdg`
+    std::optional<fs::path> data, config;
+  };
+  const std::vector<Case> cases = {
+      {"/x/data", "/home/p", fs::path("/x/data"), fs::path("/x/data/qm")},
+      {"relative/dir", "/home/p", fs::path("/home/p/.local/share"), fs::path("/home/p/.config/qm")},
+      {"", "/home/p", fs::path("/home/p/.local/share"), fs::path("/home/p/.config/qm")},
+      {"relative/dir", std::nullopt, std::nullopt, std::nullopt},
+      {std::nullopt, "", std::nullopt, std::nullopt},
+  };
+  const auto get = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? Text(v) : std::nullopt;
+  };
+  const auto put = [](const char* name, const Text& v) {
+    if (v)
+      ::setenv(name, v->c_str(), 1);
+    else
+      ::unsetenv(name);
+  };
+  const Text home = get("HOME"), data = get("XDG_DATA_HOME"), config = get("XDG_CONFIG_HOME");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg.value_or("(unset)") + ", HOME " + c.home.value_or("(unset)"));
+    put("XDG_DATA_HOME", c.xdg);
+    put("XDG_CONFIG_HOME", c.xdg);
+    put("HOME", c.home);
+    EXPECT_EQ(rt::userDataHome(), c.data);
+    EXPECT_EQ(rt::userConfigFolder("qm"), c.config);
+  }
+  put("HOME", home);
+  put("XDG_DATA_HOME", data);
+  put("XDG_CONFIG_HOME", config);
 }
 
 // A small file system at `dir` in a mount namespace of this process's own, gone when the

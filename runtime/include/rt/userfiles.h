@@ -32,11 +32,11 @@ std::optional<nlohmann::json> parseSettingsJson(std::string_view text, std::stri
 std::string printableKey(std::string_view key);
 
 // The program's folder of user settings: $XDG_CONFIG_HOME/<app>, else ~/.config/<app>; nothing
-// when neither is set.
+// when neither is set. An XDG variable that is not an absolute path counts as not set.
 std::optional<std::filesystem::path> userConfigFolder(std::string_view app);
 
 // Where programs keep the user's data: $XDG_DATA_HOME, else ~/.local/share; nothing when neither
-// is set. A variable set to nothing counts as not set.
+// is set. A variable set to nothing, or XDG_DATA_HOME not an absolute path, counts as not set.
 std::optional<std::filesystem::path> userDataHome();
 
 }  // namespace rt
