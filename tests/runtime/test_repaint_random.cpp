@@ -486,8 +486,7 @@ int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, in
   return n;
 }
 
-// Plays one seed's tree `depth` containers deep for `frames` frames, counting (and reporting the
-// first few of) the seeds whose repaint is unlike a whole repaint or a plain painter's.
+// Seeds whose repaint was unlike a whole repaint or a plain painter's.
 struct Tally {
   int unlikeWhole = 0, unlikePlain = 0;
 };
@@ -500,6 +499,8 @@ struct Showing {
   bool overlay = false;
 };
 
+// Plays one seed's tree `depth` containers deep for `frames` frames, counting (and reporting the
+// first few of) the seeds whose repaint is unlike a whole repaint or a plain painter's.
 void play(unsigned seed, int depth, int frames, Tally& tally, const Showing& showing = {}) {
   World world(seed, depth);
   auto overlay = std::make_shared<Sprite>();
