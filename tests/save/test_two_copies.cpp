@@ -109,7 +109,10 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
   testsupport::TempDir dir("qm-two-desktops");
   const fs::path saves = dir.path() / "saves", file = saves / "QM_SAVE.json";
   const nlohmann::json start = writeStartingSave(file);
-  testsupport::XDesktop desk(200, 190, (dir.path() / "xvfb.log").string());
+  // Each window is 175 x 150 and opens in the middle of the screen. A is moved to the left edge
+  // before B opens, as a player would move it: over A, B's new window would show A's pixels
+  // until B draws (read as B's title), and a click meant for B could reach A.
+  testsupport::XDesktop desk(560, 190, (dir.path() / "xvfb.log").string());
   const std::string options = "--seed 1 --save-dir " + saves.string();
   // It has failed now and then on a loaded machine: what the programs said, before the folder goes.
   struct SayOnFailure {
@@ -127,6 +130,7 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
 
   testsupport::DesktopGame a(desk, dir.path() / "home-a", options, dir.path() / "a.err");
   ASSERT_TRUE(a.waitForTitle()) << a.stalled();
+  ASSERT_TRUE(a.moveWindow(0, 20));
   {
     testsupport::DesktopGame b(desk, dir.path() / "home-b", options, dir.path() / "b.err");
     ASSERT_TRUE(b.startRound()) << b.stalled();

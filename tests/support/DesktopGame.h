@@ -102,6 +102,11 @@ class DesktopGame {
     return true;
   }
 
+  // Moves the window, once it shows, to (x, y) of the screen; false if there is no window.
+  bool moveWindow(int x, int y) {
+    return window() && onWindow([&] { return desk_.moveWindow(*window_, x, y); });
+  }
+
   const std::string& stalled() const {
     return stalled_;
   }

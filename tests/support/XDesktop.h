@@ -104,6 +104,16 @@ class XDesktop {
     x_.sync(x_.dpy, False);
     return true;
   }
+  // Puts the window's top left corner at (x, y) of the screen; false once the window is gone.
+  bool moveWindow(Window w, int x, int y) {
+    connect();
+    XWindowAttributes a;
+    if (!x_.getAttributes(x_.dpy, w, &a) || a.map_state != IsViewable) return false;
+    x_.moveWindow(x_.dpy, w, x, y);
+    x_.sync(x_.dpy, False);
+    return true;
+  }
+
   void press() { button(true); }
   void release() { button(false); }
   bool click(Window w, double x, double y) {
@@ -158,6 +168,7 @@ class XDesktop {
     x_.getAttributes = symbol<decltype(x_.getAttributes)>(xlib, "XGetWindowAttributes");
     x_.getImage = symbol<decltype(x_.getImage)>(xlib, "XGetImage");
     x_.sync = symbol<decltype(x_.sync)>(xlib, "XSync");
+    x_.moveWindow = symbol<decltype(x_.moveWindow)>(xlib, "XMoveWindow");
     x_.fakeMotion = symbol<decltype(x_.fakeMotion)>(xtst, "XTestFakeMotionEvent");
     x_.fakeButton = symbol<decltype(x_.fakeButton)>(xtst, "XTestFakeButtonEvent");
     // A window that goes while it is looked at is an answer, not a reason for Xlib's default
@@ -223,6 +234,7 @@ class XDesktop {
     XImage* (*getImage)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long,
                         int) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    int (*moveWindow)(Display*, Window, int, int) = nullptr;
     int (*fakeMotion)(Display*, int, int, int, unsigned long) = nullptr;
     int (*fakeButton)(Display*, unsigned, Bool, unsigned long) = nullptr;
   } x_;
