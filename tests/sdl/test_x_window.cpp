@@ -1,17 +1,22 @@
-// The real host in an X window that another program destroys. Needs an X server (DISPLAY, e.g.
-// under xvfb-run); skipped without one.
+// The real host in an X window that another program destroys, on an X server of the test's own.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "TempDir.h"
 #include "rt/core.h"
 #include "rt/display.h"
 #include "rt/sdlhost.h"
 
-// Last: it brings in Xlib, whose macros (None, Bool...) would break the headers above.
+// Last: they bring in Xlib, whose macros (None, Bool...) would break the headers above.
 #include <SDL_syswm.h>
+
+#include "XDesktop.h"
 
 #ifdef SDL_VIDEO_DRIVER_X11
 
@@ -38,18 +43,24 @@ struct OtherClient {
 };
 
 TEST(SdlHostXTest, AWindowDestroyedByAnotherProgramClosesTheGame) {
-  const char* name = ::getenv("DISPLAY");
-  if (!name || !*name) GTEST_SKIP() << "no X display";
-  OtherClient other;
-  if (!other.display) GTEST_SKIP() << "cannot reach the X display " << name;
+  testsupport::TempDir dir("qm-x");
+  testsupport::XDesktop desk(800, 700, (dir.path() / "xvfb.log").string());
+  ::setenv("DISPLAY", desk.display().c_str(), 1);
   ::setenv("SDL_VIDEODRIVER", "x11", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  OtherClient other;
+  ASSERT_TRUE(other.display) << "cannot reach the X display " << desk.display();
 
-  testsupport::TempDir saves("qm-x");
   rt::SdlHostOptions options;
   options.maxTicks = 450;  // ten seconds: the window goes after half of one
   options.seed = 1;
-  options.saveDir = saves.path();
+  options.saveDir = dir.path() / "saves";
+#if defined(__SANITIZE_ADDRESS__)
+  // Under X, SDL's desktop-bus connection keeps blocks to the end of the process, some made
+  // where no name is left to suppress; the host itself is checked for leaks under the dummy
+  // driver.
+  __lsan::ScopedDisabler displayLibraries;
+#endif
   rt::SdlHost host(options);
   bool destroyed = false;
   const int status = host.run([&](rt::Runtime&) {
