@@ -1,7 +1,5 @@
 #include "PackCheck.h"
 
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "audio/AudioData.h"
@@ -12,7 +10,9 @@
 #include "dataAccessors/daDishes.h"
 #include "rt/core.h"
 #include "rt/pngcheck.h"
+#include "rt/runtime.h"
 #include "rt/sound.h"
+#include "rt/userfiles.h"
 
 namespace program {
 
@@ -120,12 +120,11 @@ template <class Loader>
 Fault checkDocument(const std::filesystem::path& root) {
   const std::string file = Loader::DOCUMENT;
   if (auto fault = fileKind(root, file)) return fault;
-  std::ifstream in(root / file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return file + ": cannot be read";
+  std::string why;
+  const auto text = rt::readCappedFile(root / file, rt::Assets::kMaxTextBytes, why);
+  if (!text) return file + ": " + why;
   try {
-    Loader loaded(text.str(), file);
+    Loader loaded(*text, file);
   } catch (const std::exception& e) {
     // The loaders' messages name the document, its line and the record.
     return std::string(e.what());

@@ -30,8 +30,9 @@ class Crc32 {
       for (size_t t = 1; t < 8; ++t)
         table_[t][i] = (table_[t - 1][i] >> 8) ^ table_[0][table_[t - 1][i] & 0xFF];
   }
-  uint32_t operator()(const unsigned char* p, size_t n) const {
-    uint32_t c = 0xFFFFFFFFu;
+  static constexpr uint32_t kStart = 0xFFFFFFFFu;
+  // The running value after n more bytes; start at kStart, and finish() gives the checksum.
+  uint32_t update(uint32_t c, const unsigned char* p, size_t n) const {
     for (; n >= 8; n -= 8, p += 8) {
       const uint32_t lo = c ^ le32(p);
       const uint32_t hi = le32(p + 4);
@@ -40,8 +41,9 @@ class Crc32 {
           table_[1][(hi >> 16) & 0xFF] ^ table_[0][hi >> 24];
     }
     for (; n > 0; --n, ++p) c = table_[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return c;
   }
+  static uint32_t finish(uint32_t c) { return c ^ 0xFFFFFFFFu; }
 
  private:
   static uint32_t le32(const unsigned char* p) {
@@ -81,26 +83,45 @@ PngInfo inspectPng(const std::filesystem::path& file) {
   if (!in) throw Error("cannot be read");
   const auto end = in.tellg();
   if (end <= 0) throw Error(end == 0 ? "is empty" : "cannot be read");
-  std::vector<unsigned char> bytes(static_cast<size_t>(end));
+  const uint64_t size = static_cast<uint64_t>(end);
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), end)) throw Error("cannot be read");
-  const size_t size = bytes.size();
-  const unsigned char* b = bytes.data();
-  if (std::memcmp(b, kSignature, std::min<size_t>(size, 8)) != 0) throw Error("not a PNG picture");
+  // Read a piece at a time: a damaged file of gigabytes is refused at its first bytes, and a
+  // long one costs no more memory than a short one.
+  auto read = [&in](unsigned char* to, size_t n) {
+    if (!in.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(n)))
+      throw Error("cannot be read");
+  };
+  unsigned char head[8];
+  const size_t signature = static_cast<size_t>(std::min<uint64_t>(size, 8));
+  read(head, signature);
+  if (std::memcmp(head, kSignature, signature) != 0) throw Error("not a PNG picture");
   if (size <= 8) throw Error("cut short after its signature");
 
   static const Crc32 crc;
+  std::vector<unsigned char> piece(64 * 1024);
   PngInfo info;
   bool haveData = false;
-  size_t pos = 8;
+  uint64_t pos = 8;
   for (;;) {
     if (pos + 8 > size) throw Error("cut short before its end chunk");
-    const uint64_t length = be32(b + pos);
-    const std::string type(reinterpret_cast<const char*>(b + pos + 4), 4);
+    read(head, 8);
+    const uint64_t length = be32(head);
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
     if (length > 0x7FFFFFFFu) throw Error("damaged: chunk " + type + " has an impossible length");
     if (pos + 12 + length > size) throw Error("cut short inside chunk " + type);
-    const unsigned char* body = b + pos + 8;
-    if (crc(b + pos + 4, 4 + length) != be32(body + length))
+    // The header's body is kept; 13 bytes fit the first piece.
+    unsigned char body[13] = {};
+    uint32_t sum = crc.update(Crc32::kStart, head + 4, 4);
+    for (uint64_t left = length; left > 0;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
+      read(piece.data(), n);
+      if (left == length) std::memcpy(body, piece.data(), std::min<size_t>(n, sizeof body));
+      sum = crc.update(sum, piece.data(), n);
+      left -= n;
+    }
+    unsigned char stored[4];
+    read(stored, 4);
+    if (Crc32::finish(sum) != be32(stored))
       throw Error("damaged: chunk " + type + " fails its checksum");
     if (pos == 8) {
       if (type != "IHDR" || length != 13) throw Error("damaged: no header chunk");

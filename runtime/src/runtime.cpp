@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "detail.h"
 #include "rt/pngcheck.h"
+#include "rt/userfiles.h"
 
 namespace rt {
 
@@ -35,11 +34,10 @@ bool Assets::exists(const std::string& relative) const {
 }
 
 std::string Assets::readText(const std::string& relative) const {
-  std::ifstream in(resolve(relative), std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw Error("cannot read " + relative);
-  return std::move(text).str();
+  std::string why;
+  auto text = readCappedFile(resolve(relative), kMaxTextBytes, why);
+  if (!text) throw Error("cannot read " + relative + " (" + why + ")");
+  return std::move(*text);
 }
 
 std::shared_ptr<BitmapData> Assets::bitmap(const std::string& relative) {

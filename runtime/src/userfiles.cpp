@@ -50,7 +50,8 @@ class PlacedDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::j
 
 }  // namespace
 
-std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::string& why) {
+std::optional<std::string> readCappedFile(const std::filesystem::path& file, size_t cap,
+                                          std::string& why) {
   // Non-blocking: opening a pipe with no writer returns at once instead of waiting for one.
   Fd in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (in.fd < 0) {
@@ -67,15 +68,19 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
     why = "not a regular file";
     return std::nullopt;
   }
-  const std::string tooLarge = "larger than " + std::to_string(kSettingsFileCap / 1024) + " KiB";
-  if (static_cast<uint64_t>(st.st_size) > kSettingsFileCap) {
+  const std::string tooLarge = "larger than " + std::to_string(cap / 1024) + " KiB";
+  if (static_cast<uint64_t>(st.st_size) > cap) {
     why = tooLarge;
     return std::nullopt;
   }
   // Read to one byte past the cap: the file may have grown since it was measured.
-  std::string text(kSettingsFileCap + 1, '\0');
+  std::string text(static_cast<size_t>(st.st_size) + 1, '\0');
   size_t got = 0;
-  while (got < text.size()) {
+  for (;;) {
+    if (got == text.size()) {
+      if (got > cap) break;
+      text.resize(std::min(cap + 1, got * 2));
+    }
     const ssize_t n = ::read(in.fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -85,12 +90,16 @@ std::optional<std::string> readSettingsFile(const std::filesystem::path& file, s
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got > kSettingsFileCap) {
+  if (got > cap) {
     why = tooLarge;
     return std::nullopt;
   }
   text.resize(got);
   return text;
+}
+
+std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::string& why) {
+  return readCappedFile(file, kSettingsFileCap, why);
 }
 
 std::optional<nlohmann::json> parseSettingsJson(std::string_view text, std::string& why) {

@@ -224,6 +224,28 @@ TEST_F(DamagedPack, WhatStandsInAFilesPlaceIsNamed) {
   }
 }
 
+// A file grown to a terabyte (a hole in a damaged file system reads as zeros) is refused for what
+// it is at its first bytes, or by its size, without being read into memory.
+TEST_F(DamagedPack, AHugeFileIsRefusedWithoutBeingRead) {
+  const struct {
+    const char* file;
+    const char* problem;
+  } cases[] = {
+      {"pictures/RIBEYE_STEAK.png", "not a PNG picture"},
+      {"data/dishes.xml", "larger than 16384 KiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    replace(c.file, "");
+    fs::resize_file(pack / c.file, std::uintmax_t(1) << 40);
+    for (const Outcome& r : {app(), headless()}) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(std::string(c.file) + ": " + c.problem), std::string::npos) << r.err;
+    }
+    restore({c.file});
+  }
+}
+
 // Damage behind valid checksums passes the start-up check (finding it would mean decoding every
 // picture, many times the cost of the check); a picture first needed in a round stops the game
 // there, with the check's line, instead of a round that freezes with errors only in the log.

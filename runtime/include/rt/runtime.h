@@ -48,7 +48,11 @@ class Assets {
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path resolve(const std::string& relative) const { return root_ / relative; }
   bool exists(const std::string& relative) const;
-  // Whole file as text; raises Error naming the file when it cannot be read.
+  // A text of the pack (a data document) is at most this many bytes; the game's are tens of
+  // kilobytes, and a damaged file of gigabytes must not be read into memory.
+  static constexpr size_t kMaxTextBytes = size_t(16) << 20;
+  // Whole file as text; raises Error naming the file when it cannot be read or is larger than
+  // kMaxTextBytes.
   std::string readText(const std::string& relative) const;
   // A PNG of the pack, decoded on first use and shared afterwards; decoded again only once it
   // was let go past the budget.

@@ -1,4 +1,5 @@
-// The player's own files beside the program: where settings live and how a fault in one is placed.
+// The player's own files beside the program: where settings live and how a fault in one is placed,
+// and how a file that may be anything is read.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +18,15 @@ std::string textPlace(std::string_view text, size_t byte);
 // Settings files are a few hundred bytes; anything past this is not one.
 constexpr size_t kSettingsFileCap = 1 << 20;
 
-// The whole text of a settings file: a regular file (links followed) of at most
-// kSettingsFileCap bytes, opened so that a pipe or a device can neither block nor stream for
-// ever. Nothing when it cannot be used, and `why` says what is wrong, never what it holds.
+// The whole of a file that may be anything: a regular file (links followed) of at most `cap`
+// bytes, opened so that a pipe or a device can neither block nor stream for ever, and read
+// without taking more memory than the cap. Nothing when it cannot be used, and `why` says what is
+// wrong ("missing", "not a regular file", "larger than N KiB", "cannot be read (...)"), never
+// what it holds.
+std::optional<std::string> readCappedFile(const std::filesystem::path& file, size_t cap,
+                                          std::string& why);
+
+// The whole text of a settings file, at most kSettingsFileCap bytes, as readCappedFile reads it.
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::string& why);
 
 // A settings text as JSON. Nothing for a text that is not JSON or holds a number out of range,
