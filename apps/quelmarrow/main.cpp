@@ -12,6 +12,7 @@
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
 #include "rt/core.h"
+#include "rt/display.h"
 #include "rt/options.h"
 #include "rt/sdlhost.h"
 
@@ -57,6 +58,13 @@ int main(int argc, char** argv) {
     return 1;
   };
   if (auto fault = program::checkArtPack(options.assetsRoot)) return damaged(*fault);
+  // The system's fonts are part of the install too.
+  try {
+    rt::loadFonts();
+  } catch (const rt::Error& e) {
+    std::fprintf(stderr, "quelmarrow: %s\n", e.what());
+    return 1;
+  }
   // The native extension is in place before the game opens it: the user's settings file, or
   // offline without one; addresses open in the desktop's browser.
   std::string problem;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -64,7 +65,11 @@ class Fonts {
   Face load(const char* file) {
     const std::string path = std::string(QM_DEJAVU_DIR) + "/" + file;
     Face f;
-    if (FT_New_Face(library_, path.c_str(), 0, &f.ft) != 0) throw Error("cannot load font " + path);
+    if (FT_New_Face(library_, path.c_str(), 0, &f.ft) != 0) {
+      std::error_code ec;
+      throw Error("font " + path + ": " +
+                  (std::filesystem::exists(path, ec) ? "cannot be loaded" : "missing"));
+    }
     f.cairo = cairo_ft_font_face_create_for_ft_face(f.ft, 0);
     return f;
   }
@@ -391,6 +396,10 @@ void TextField::paint(cairo_t* cr) const {
                        (c & 0xFF) / 255.0);
   cairo_show_glyphs(cr, l.glyphs.data(), static_cast<int>(l.glyphs.size()));
   cairo_restore(cr);
+}
+
+void loadFonts() {
+  Fonts::get();
 }
 
 double textWidth(std::string_view text, const TextFormat& format) {

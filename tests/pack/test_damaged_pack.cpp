@@ -65,7 +65,10 @@ class DamagedPack : public ::testing::Test {
 
   Outcome run(const std::string& command) {
     Outcome r;
-    const int raw = std::system((command + " 2>" + (dir / "err").string()).c_str());
+    // In a mount namespace of its own, once `within` has mounted there what the test asks for.
+    const std::string line =
+        within.empty() ? command : "unshare -m sh -c '" + within + " && " + command + "'";
+    const int raw = std::system((line + " 2>" + (dir / "err").string()).c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = slurp(dir / "err");
     return r;
@@ -91,6 +94,7 @@ class DamagedPack : public ::testing::Test {
   const testsupport::TempDir tmp{"qm-pack"};
   const fs::path dir = tmp.path();
   fs::path pack;
+  std::string within;
 };
 
 TEST_F(DamagedPack, TheShippedPackStarts) {
@@ -243,6 +247,18 @@ TEST_F(DamagedPack, AHugeFileIsRefusedWithoutBeingRead) {
       EXPECT_NE(r.err.find(std::string(c.file) + ": " + c.problem), std::string::npos) << r.err;
     }
     restore({c.file});
+  }
+}
+
+// The font text is drawn with comes with the system. Without it both stop at start with one line
+// naming the font file, where the game aborted at the first text of a round.
+TEST_F(DamagedPack, AMissingFontStopsBothAtStart) {
+  within = "mount -t tmpfs -o ro,size=4k none " QM_DEJAVU_DIR;
+  if (run("true").status != 0) GTEST_SKIP() << "this machine allows no private mounts";
+  for (const Outcome& r : {app(), headless()}) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("font " QM_DEJAVU_DIR "/DejaVuSans.ttf: missing\n"), std::string::npos)
+        << r.err;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "native/ANExtension.h"
 #include "native/DesktopPlatform.h"
 #include "rt/core.h"
+#include "rt/display.h"
 #include "rt/headless.h"
 #include "rt/keyboard.h"
 
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
   };
   if (auto fault = program::checkArtPack(options.assetsRoot)) {
     std::fprintf(stderr, "qm-headless: %s\n", damaged(*fault).c_str());
+    return 1;
+  }
+  try {
+    rt::loadFonts();
+  } catch (const rt::Error& e) {
+    std::fprintf(stderr, "qm-headless: %s\n", e.what());
     return 1;
   }
   options.logExtensionCalls = !args.logPath.empty();

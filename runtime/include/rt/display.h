@@ -313,6 +313,11 @@ struct TextFormat {
 // Advance width of one line of text in the runtime's font, as a text field lays it out.
 double textWidth(std::string_view text, const TextFormat& format);
 
+// Loads the runtime's font (its regular and bold faces) if it is not loaded yet; raises Error
+// naming the font file and what is wrong with it. A program calls it at start, so a missing
+// font stops it there rather than at its first text, in the middle of a frame.
+void loadFonts();
+
 // A dynamic text field of fixed width and height with the runtime's 2-px gutters. Text is
 // UTF-8; lengths are counted in UTF-16 units, as the scripting language counts them.
 class TextField : public InteractiveObject {
