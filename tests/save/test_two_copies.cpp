@@ -114,7 +114,7 @@ TEST(TwoCopies, DesktopProgramsInWindowsKeepWhatTheOtherSaved) {
   // until B draws (read as B's title), and a click meant for B could reach A.
   testsupport::XDesktop desk(560, 190, (dir.path() / "xvfb.log").string());
   const std::string options = "--seed 1 --save-dir " + saves.string();
-  // It has failed now and then on a loaded machine: what the programs said, before the folder goes.
+  // On a failure, what the programs and the server said, before the folder goes.
   struct SayOnFailure {
     fs::path dir;
     ~SayOnFailure() {
