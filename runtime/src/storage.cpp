@@ -539,11 +539,39 @@ void SharedObject::setAside(const std::string& why) {
   keepAside(why);
 }
 
+namespace {
+
+// Under the folder's lock no other copy writes the temporary file, so it has one name and is
+// always made new: whatever is left there (a crash's leftover, a planted link) is removed, not
+// written through.
+int newTemporaryFile(const fs::path& tmp) {
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return -1;
+  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Without the lock, copies saving at the same moment would remove and rename each other's
+// temporary file, half written: each save writes one of its own, at a name no other file has.
+int newUnsharedTemporaryFile(fs::path& tmp) {
+  static unsigned serial = 0;
+  const std::string base = tmp.string() + "." + std::to_string(::getpid()) + "-";
+  for (int tries = 0; tries < 100; ++tries) {
+    const fs::path name = base + std::to_string(serial++);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) {
+      tmp = name;
+      return fd;
+    }
+  }
+  return -1;  // errno is EEXIST
+}
+
+}  // namespace
+
 std::string SharedObject::flush(int) {
   if (!savingOff_.empty()) return "failed";
   if (file_.empty()) return "flushed";
   const fs::path dir = file_.parent_path();
-  const fs::path tmp = dir / (file_.filename().string() + ".tmp");
+  fs::path tmp = dir / (file_.filename().string() + ".tmp");
   auto fail = [&](const std::string& why) {
     trace("Saved state: cannot save " + file_.filename().string() + ": " + why);
     return std::string("failed");
@@ -578,10 +606,7 @@ std::string SharedObject::flush(int) {
     return fail("the data would take " + std::to_string(bytes.size()) + " bytes, more than the " +
                 std::to_string(kMaxBytes >> 20) +
                 " MB a save may hold; the file on disk is kept as it was");
-  // The temporary file is always made new: whatever is left at its name (a crash's leftover, a
-  // planted link) is removed, not written through.
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return fail(std::strerror(errno));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = lock.held() ? newTemporaryFile(tmp) : newUnsharedTemporaryFile(tmp);
   if (fd < 0) return fail(std::strerror(errno));
   int err = writeAll(fd, bytes);
   if (!err && ::fsync(fd) != 0) err = errno;

@@ -765,6 +765,40 @@ TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
   EXPECT_EQ(open()->texts("list").size(), size_t(kCopies * kSaves));
 }
 
+TEST_F(ShapedStorageTest, CopiesSavingAtOnceWithoutLocksNeverDamageTheFile) {
+  // On a file system without locks the copies' saves may miss each other's texts (they are told
+  // so), but each save writes and renames a whole file of its own: none fails, and the file is
+  // never one that must be set aside.
+  constexpr int kCopies = 4, kSaves = 60;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      rt::SharedObject::setFaultHook(
+          [](rt::SharedObject::Step s) { return s == rt::SharedObject::Step::Lock ? ENOLCK : 0; });
+      rt::SharedObject::setRoot(root);
+      testing::internal::CaptureStderr();
+      auto so = rt::SharedObject::getLocal("SHAPED", "/");
+      for (int i = 0; i < kSaves; ++i) {
+        so->texts("list").push_back(std::to_string(copy) + "-" + std::to_string(i));
+        if (so->flush() != "flushed") ::_exit(1);
+      }
+      ::_exit(runtime.log().lines().size() == 1 ? 0 : 2);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_TRUE(keptAside(root, "SHAPED").empty());
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(root)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"SHAPED.json"});
+  EXPECT_FALSE(open()->texts("list").empty());
+}
+
 TEST_F(ShapedStorageTest, AFolderThatCannotBeLockedStillSavesAndSaysSoOnce) {
   rt::SharedObject::setLockWait(std::chrono::milliseconds(50));
   struct Case {
