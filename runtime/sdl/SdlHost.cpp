@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -87,9 +88,18 @@ bool windowGone() {
 }
 #endif
 
-int noDisplay(const std::string& title, const char* what) {
-  std::fprintf(stderr, "%s: no display available (%s: %s)\n", title.c_str(), what, SDL_GetError());
+int noDisplay(const std::string& title, const char* what, const char* why = SDL_GetError()) {
+  std::fprintf(stderr, "%s: no display available (%s: %s)\n", title.c_str(), what, why);
   return 1;
+}
+
+// SDL falls back to a driver that draws off screen when no window system answers. Only when it
+// was asked for by name (tests, CI) may the game run where no one can see it.
+bool unseenUnasked() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver && (!asked || !*asked) &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 }  // namespace
@@ -219,6 +229,9 @@ int SdlHost::run(const DocumentFactory& makeDocument) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(options_.title, "video");
   sdl.video = true;
+  if (unseenUnasked())
+    return noDisplay(options_.title, "video",
+                     "no window system answered, so no window can be seen");
   if (SDL_GetNumVideoDisplays() < 1) return noDisplay(options_.title, "displays");
 
   auto clock = std::make_shared<SteadyClock>();

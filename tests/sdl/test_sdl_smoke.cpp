@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +93,47 @@ TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
   EXPECT_NE(status, 0);
   EXPECT_FALSE(made);
   EXPECT_NE(err.find("no display available"), std::string::npos) << err;
+}
+
+// With no driver asked for and no window system to reach, SDL falls back to drawing off screen:
+// the game must not run where no one can see it (a terminal without X, a lost session).
+TEST(SdlHostTest, WithNoWindowSystemItSaysSoRatherThanRunUnseen) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The window systems SDL tries and gives up on keep blocks to the end of the process (its
+  // desktop-bus connection, libraries it loaded and let go); the host itself is checked for
+  // leaks by the tests above.
+  __lsan::ScopedDisabler displayLibraries;
+#endif
+  testsupport::TempDir runtimeDir("qm-sdl-xdg");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("DISPLAY", ":7319", 1);  // no server there
+  ::setenv("XDG_RUNTIME_DIR", runtimeDir.path().c_str(), 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::string fallback = SDL_GetCurrentVideoDriver();
+  SDL_Quit();
+  if (fallback != "offscreen" && fallback != "dummy")
+    GTEST_SKIP() << "SDL reaches a screen here without a window system (" << fallback << ")";
+
+  rt::SdlHostOptions options;
+  options.maxTicks = 1;
+  options.audio = false;
+  rt::SdlHost host(options);
+  bool made = false;
+  testing::internal::CaptureStderr();
+  const int status = host.run([&](rt::Runtime&) {
+    made = true;
+    return std::make_shared<rt::Sprite>();
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(made);
+  EXPECT_NE(err.find("no display available (video: no window system"), std::string::npos) << err;
+
+  // Asked for by name, as the tests and CI do, such a driver still runs the game.
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  rt::SdlHost asked(options);
+  EXPECT_EQ(asked.run([](rt::Runtime&) { return std::make_shared<rt::Sprite>(); }), 0);
 }
 
 // A frame surface cairo cannot make, or one that fell into an error state, is never handed out
