@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -80,7 +81,7 @@ PngInfo inspectPng(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw Error("missing");
   std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("cannot be read");
+  if (!in) throw Error(std::string("cannot be read (") + std::strerror(errno) + ")");
   const auto end = in.tellg();
   if (end <= 0) throw Error(end == 0 ? "is empty" : "cannot be read");
   const uint64_t size = static_cast<uint64_t>(end);

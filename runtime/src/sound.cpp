@@ -1,6 +1,7 @@
 #include "rt/sound.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -99,7 +100,9 @@ std::shared_ptr<SoundAsset> SoundAsset::read(std::string name, const std::filesy
 std::shared_ptr<SoundAsset> SoundAsset::readHeader(std::string name,
                                                    const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) badWav("cannot be read");
+  if (!in)
+    badWav(errno == ENOENT ? "missing"
+                           : std::string("cannot be read (") + std::strerror(errno) + ")");
   in.seekg(0, std::ios::end);
   const uint64_t size = static_cast<uint64_t>(in.tellg());
   in.seekg(0);

@@ -10,6 +10,7 @@
 
 #include "DamagedFiles.h"
 #include "TempDir.h"
+#include "WithoutPermissionOverride.h"
 #include "rt/core.h"
 #include "rt/pngcheck.h"
 
@@ -65,6 +66,16 @@ TEST(PngCheckTest, WholeFilesGiveTheirSizeDamagedOnesSayWhatIsWrong) {
     }
   }
   EXPECT_THROW(rt::inspectPng(dir / "absent.png"), rt::Error);
+
+  // A pack installed without read permission for the player says why.
+  fs::permissions(dir / "whole.png", fs::perms::none);
+  try {
+    testsupport::WithoutPermissionOverride asAnyone;
+    rt::inspectPng(dir / "whole.png");
+    ADD_FAILURE() << "read without permission";
+  } catch (const rt::Error& e) {
+    EXPECT_STREQ(e.what(), "cannot be read (Permission denied)");
+  }
 }
 
 // Decoding finds what the cheap look cannot: image data damaged behind valid checksums. Its

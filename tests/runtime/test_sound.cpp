@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "WithoutPermissionOverride.h"
 #include "rt/sound.h"
 
 namespace {
@@ -98,13 +99,26 @@ TEST(SoundAssetTest, RejectsFilesThatAreNot16BitPcmWav) {
   writeWav(dir / "eight.wav", 44100, 1, 100, 8);
   std::ofstream(dir / "text.wav") << "not a sound at all";
   std::ofstream(dir / "cut.wav") << "RIFF";
-  for (const char* name : {"eight.wav", "text.wav", "cut.wav", "missing.wav"}) {
-    SCOPED_TRACE(name);
+  writeWav(dir / "locked.wav", 44100, 1, 100);
+  fs::permissions(dir / "locked.wav", fs::perms::none);
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {
+      {"eight.wav", "not 16-bit"},
+      {"text.wav", "not a RIFF/WAVE file"},
+      {"cut.wav", "not a RIFF/WAVE file"},
+      {"missing.wav", "missing"},
+      {"locked.wav", "cannot be read (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     try {
-      rt::SoundAsset::load("x", dir / name);
+      testsupport::WithoutPermissionOverride asAnyone;
+      rt::SoundAsset::load("x", dir / c.name);
       ADD_FAILURE() << "loaded";
     } catch (const rt::Error& e) {
-      EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+      EXPECT_EQ(e.what(), "sound " + (dir / c.name).string() + ": " + c.fault);
     }
   }
 }
@@ -236,7 +250,7 @@ TEST_F(SoundTest, LibraryMakesOnlyRegisteredNames) {
     rt::SoundLibrary::create("absent");
     ADD_FAILURE() << "made";
   } catch (const rt::ContentFault& fault) {
-    EXPECT_STREQ(fault.what(), "sounds/absent.wav: cannot be read");
+    EXPECT_STREQ(fault.what(), "sounds/absent.wav: missing");
   }
   rt::SoundLibrary::clear();
 }

@@ -1,13 +1,11 @@
 // Saved state: round trip, missing and broken files, and a write interrupted at any point.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include <sstream>
 
 #include "TempDir.h"
+#include "WithoutPermissionOverride.h"
 #include "rt/runtime.h"
 #include "rt/storage.h"
 #include "rt/userfiles.h"
@@ -191,24 +190,6 @@ TEST_F(StorageTest, ALinkPlantedAtTheTemporaryNameIsNotWrittenThrough) {
   EXPECT_EQ(reopen()->data()["collection"], nlohmann::json({"I_BREAD"}));
 }
 
-// Root opens files whatever their permission bits say, through two capabilities. While this
-// lives the calling thread works without them (they stay permitted and come back after), so a
-// file of mode 000 really cannot be opened, by root too.
-class WithoutPermissionOverride {
- public:
-  WithoutPermissionOverride() {
-    ::syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    ::syscall(SYS_capset, &header_, reduced);
-  }
-  ~WithoutPermissionOverride() { ::syscall(SYS_capset, &header_, saved_); }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-};
-
 TEST_F(StorageTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
   // The open or the read fails for real: a file of mode 000 with root's override of permission
   // bits given up for the call, and a file whose read fails (a link to this process's memory,
@@ -226,7 +207,7 @@ TEST_F(StorageTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
          fs::permissions(p, fs::perms::none);
        },
        [this] {
-         WithoutPermissionOverride asAnyone;
+         testsupport::WithoutPermissionOverride asAnyone;
          return reopen();
        },
        "Permission denied"},
