@@ -532,6 +532,30 @@ class ShapedStorageTest : public StorageTest {
     return rt::SharedObject::getLocal("SHAPED", "/");
   }
   fs::path file() const { return root / "SHAPED.json"; }
+  // kCopies processes save kSaves times each to the folder at once, each adding texts of its
+  // own, after `prepare` in each; every save must succeed and each copy log `logged` lines.
+  static constexpr int kCopies = 4, kSaves = 50;
+  void saveFromCopies(const std::function<void()>& prepare, size_t logged) {
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        prepare();
+        auto so = open();
+        for (int i = 0; i < kSaves; ++i) {
+          so->texts("list").push_back(std::to_string(copy) + "-" + std::to_string(i));
+          if (so->flush() != "flushed") ::_exit(1);
+        }
+        ::_exit(runtime.log().lines().size() == logged ? 0 : 2);
+      }
+      children.push_back(child);
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+  }
   // The data with the text list in it, as the file holds them.
   static nlohmann::json whole(const rt::SharedObject& so) {
     nlohmann::json j = so.data();
@@ -720,59 +744,28 @@ TEST_F(ShapedStorageTest, AFileDamagedOrUnreadableSinceTheStartIsNotWrittenOver)
 TEST_F(ShapedStorageTest, CopiesSavingAtOnceInterleaveNothing) {
   // Real processes save to one folder as fast as they can, each adding texts of its own; the
   // file ends with every one of them.
-  constexpr int kCopies = 4, kSaves = 40;
-  std::vector<pid_t> children;
-  for (int copy = 0; copy < kCopies; ++copy) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      // A loaded machine can keep a copy waiting past the bounded wait, which is another test's
-      // case: here every copy waits its turn.
-      rt::SharedObject::setLockWait(std::chrono::minutes(5));
-      rt::SharedObject::setRoot(root);
-      auto so = rt::SharedObject::getLocal("SHAPED", "/");
-      for (int i = 0; i < kSaves; ++i) {
-        so->texts("list").push_back(std::to_string(copy) + "-" + std::to_string(i));
-        if (so->flush() != "flushed") ::_exit(1);
-      }
-      ::_exit(runtime.log().lines().empty() ? 0 : 2);
-    }
-    children.push_back(child);
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  saveFromCopies(
+      [] {
+        // A loaded machine can keep a copy waiting past the bounded wait, which is another test's
+        // case: here every copy waits its turn.
+        rt::SharedObject::setLockWait(std::chrono::minutes(5));
+      },
+      0);
   EXPECT_EQ(open()->texts("list").size(), size_t(kCopies * kSaves));
 }
 
 TEST_F(ShapedStorageTest, CopiesSavingAtOnceWithoutLocksNeverDamageTheFile) {
-  // On a file system without locks the copies' saves may miss each other's texts (they are told
-  // so), but each save writes and renames a whole file of its own: none fails, and the file is
-  // never one that must be set aside.
-  constexpr int kCopies = 4, kSaves = 60;
-  std::vector<pid_t> children;
-  for (int copy = 0; copy < kCopies; ++copy) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      rt::SharedObject::setFaultHook(
-          [](rt::SharedObject::Step s) { return s == rt::SharedObject::Step::Lock ? ENOLCK : 0; });
-      rt::SharedObject::setRoot(root);
-      testing::internal::CaptureStderr();
-      auto so = rt::SharedObject::getLocal("SHAPED", "/");
-      for (int i = 0; i < kSaves; ++i) {
-        so->texts("list").push_back(std::to_string(copy) + "-" + std::to_string(i));
-        if (so->flush() != "flushed") ::_exit(1);
-      }
-      ::_exit(runtime.log().lines().size() == 1 ? 0 : 2);
-    }
-    children.push_back(child);
-  }
-  for (pid_t child : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+  // On a file system without locks the copies' saves may miss each other's texts (each is told
+  // so once), but each save writes and renames a whole file of its own: none fails, and the file
+  // is never one that must be set aside.
+  saveFromCopies(
+      [] {
+        rt::SharedObject::setFaultHook([](rt::SharedObject::Step s) {
+          return s == rt::SharedObject::Step::Lock ? ENOLCK : 0;
+        });
+        testing::internal::CaptureStderr();
+      },
+      1);
   EXPECT_TRUE(keptAside(root, "SHAPED").empty());
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(root)) left.push_back(e.path().filename().string());

@@ -78,21 +78,33 @@ TEST(SdlHostTest, AContentFaultEndsTheRunWithStatusOne) {
   }
 }
 
-TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
-  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+// A run of the host for one tick: its status, whether it made the game, what it wrote on stderr.
+struct HostRun {
+  int status = 0;
+  bool made = false;
+  std::string err;
+};
+HostRun runOneTick() {
   rt::SdlHostOptions options;
   options.maxTicks = 1;
+  options.audio = false;
   rt::SdlHost host(options);
-  bool made = false;
+  HostRun run;
   testing::internal::CaptureStderr();
-  const int status = host.run([&](rt::Runtime&) {
-    made = true;
+  run.status = host.run([&](rt::Runtime&) {
+    run.made = true;
     return std::make_shared<rt::Sprite>();
   });
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(status, 0);
-  EXPECT_FALSE(made);
-  EXPECT_NE(err.find("no display available"), std::string::npos) << err;
+  run.err = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+TEST(SdlHostTest, WithoutADisplayItSaysSoAndFails) {
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const HostRun run = runOneTick();
+  EXPECT_NE(run.status, 0);
+  EXPECT_FALSE(run.made);
+  EXPECT_NE(run.err.find("no display available"), std::string::npos) << run.err;
 }
 
 // With no driver asked for and no window system to reach, SDL falls back to drawing off screen:
@@ -115,25 +127,17 @@ TEST(SdlHostTest, WithNoWindowSystemItSaysSoRatherThanRunUnseen) {
   if (fallback != "offscreen" && fallback != "dummy")
     GTEST_SKIP() << "SDL reaches a screen here without a window system (" << fallback << ")";
 
-  rt::SdlHostOptions options;
-  options.maxTicks = 1;
-  options.audio = false;
-  rt::SdlHost host(options);
-  bool made = false;
-  testing::internal::CaptureStderr();
-  const int status = host.run([&](rt::Runtime&) {
-    made = true;
-    return std::make_shared<rt::Sprite>();
-  });
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 1);
-  EXPECT_FALSE(made);
-  EXPECT_NE(err.find("no display available (video: no window system"), std::string::npos) << err;
+  const HostRun unseen = runOneTick();
+  EXPECT_EQ(unseen.status, 1);
+  EXPECT_FALSE(unseen.made);
+  EXPECT_NE(unseen.err.find("no display available (video: no window system"), std::string::npos)
+      << unseen.err;
 
   // Asked for by name, as the tests and CI do, such a driver still runs the game.
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  rt::SdlHost asked(options);
-  EXPECT_EQ(asked.run([](rt::Runtime&) { return std::make_shared<rt::Sprite>(); }), 0);
+  const HostRun asked = runOneTick();
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_TRUE(asked.made);
 }
 
 // A frame surface cairo cannot make, or one that fell into an error state, is never handed out
