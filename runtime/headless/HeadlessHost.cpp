@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "rt/extension.h"
@@ -18,8 +20,14 @@ namespace {
 constexpr double kTickMs = 1000.0 / 45.0;
 
 std::filesystem::path makeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qm-save-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) throw Error("headless host: cannot make a temporary save folder");
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec)
+    throw Error("headless host: cannot find a folder for temporary files (" + ec.message() + ")");
+  std::string tmpl = (base / "qm-save-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data()))
+    throw Error("headless host: cannot make a temporary save folder in " + base.string() + " (" +
+                std::strerror(errno) + ")");
   return tmpl;
 }
 

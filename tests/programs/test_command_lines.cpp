@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -30,7 +31,8 @@ std::string slurp(const fs::path& p) {
 
 // Runs a program with exactly these arguments (no shell), in a folder of its own with its own
 // settings and data folders, so no run reads or writes the user's.
-Outcome run(const std::vector<std::string>& args) {
+Outcome run(const std::vector<std::string>& args,
+            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   testsupport::TempDir dir("qm-cmdline");
   fs::create_directories(dir / "home");
   const pid_t pid = ::fork();
@@ -40,6 +42,7 @@ Outcome run(const std::vector<std::string>& args) {
     ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     if (!std::freopen((dir / "out").c_str(), "w", stdout) ||
         !std::freopen((dir / "err").c_str(), "w", stderr) || ::chdir(dir.path().c_str()) != 0)
       ::_exit(127);
@@ -126,6 +129,21 @@ TEST(CommandLines, TheHeadlessToolFailsWhenAnOutputCannotBeWritten) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
   }
+}
+
+// Without a save folder named, the tool saves in a temporary one. TMPDIR naming a folder that is
+// gone is said in one line, where the tool ended in an uncaught exception; a save folder of its
+// own needs none.
+TEST(CommandLines, TheHeadlessToolSaysWhenThereIsNoTemporaryFolder) {
+  const std::pair<std::string, std::string> gone{"TMPDIR", "/no-such-folder-for-qm"};
+  const Outcome r = run({QM_PROGRAM_QM_HEADLESS, "--frames", "1"}, {gone});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err,
+            "qm-headless: headless host: cannot find a folder for temporary files (No such file or "
+            "directory)\n");
+  const Outcome saved =
+      run({QM_PROGRAM_QM_HEADLESS, "--frames", "1", "--save-dir", "saves"}, {gone});
+  EXPECT_EQ(saved.status, 0) << saved.err;
 }
 
 // Settings that are not a settings file are refused at once: neither a device nor a pipe with

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +114,14 @@ int main(int argc, char** argv) {
   }
   auto urls = std::make_shared<LoggedUrls>();
   native::registerExtension(native::makeDesktopPlatform(settings, urls));
-  rt::HeadlessHost host(options);
+  std::unique_ptr<rt::HeadlessHost> made;
+  try {
+    made = std::make_unique<rt::HeadlessHost>(options);
+  } catch (const rt::Error& e) {
+    std::fprintf(stderr, "qm-headless: %s\n", e.what());
+    return 1;
+  }
+  rt::HeadlessHost& host = *made;
   int status = 0;
   auto fail = [&](const std::string& what) {
     std::fprintf(stderr, "qm-headless: %s\n", what.c_str());
