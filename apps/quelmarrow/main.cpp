@@ -1,6 +1,7 @@
 // Quelmarrow: the game in a desktop window.
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   // its heap, so the memory of a closed screen's pictures stayed with the process.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  // The game's lines go to standard error: a reader of them that goes away (a pipe closed, the
+  // launcher that started the game ended) must not end the game with them. Writes then fail.
+  std::signal(SIGPIPE, SIG_IGN);
   rt::SdlHostOptions options;
   options.assetsRoot = defaultArtPack(argv[0]);
   rt::OptionReader reader("quelmarrow",

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include "native/Views.h"
 #include "rt/core.h"
@@ -27,6 +28,8 @@ bool DesktopUrlOpener::launch(const std::string& url) {
   if (child == 0) {
     const pid_t opener = fork();
     if (opener == 0) {
+      // What the game ignores is ignored by what it starts too: the opener gets the default.
+      std::signal(SIGPIPE, SIG_DFL);
       char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
       execvp("xdg-open", argv);
       _exit(127);

@@ -5,14 +5,22 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "NativeWorld.h"
+#include "TempDir.h"
 #include "native/DesktopPlatform.h"
 #include "rt/render.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void ignoreTick(int) {}
 
@@ -51,6 +59,38 @@ TEST(DesktopPlatform, AnInterruptedWaitStillReadsTheChildsOutcome) {
     Interrupting signals;
     EXPECT_EQ(native::childSucceeded(child), code == 0);
   }
+}
+
+// The desktop's opener gets the address as one argument, and the default for SIGPIPE whatever the
+// game ignores. A stand-in opener on PATH writes what it was given and which signals it ignores.
+TEST(DesktopPlatform, TheOpenerGetsTheAddressAloneAndDefaultSignals) {
+  testsupport::TempDir dir("qm-opener");
+  const fs::path said = dir / "said";
+  {
+    std::ofstream script(dir / "xdg-open");
+    script << "#!/bin/sh\n"
+           << "grep SigIgn /proc/$$/status > '" << said.string() << ".part'\n"
+           << "printf '%s|%s\\n' \"$#\" \"$1\" >> '" << said.string() << ".part'\n"
+           << "mv '" << said.string() << ".part' '" << said.string() << "'\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (dir.path().string() + ":" + path).c_str(), 1);
+  const auto before = std::signal(SIGPIPE, SIG_IGN);  // as the game does
+
+  native::DesktopUrlOpener opener;
+  EXPECT_TRUE(opener.open("https://store.example.com/app?a=1&b=$(x)"));
+  for (int i = 0; i < 500 && !fs::exists(said); ++i) usleep(10 * 1000);
+  std::signal(SIGPIPE, before);
+  ::setenv("PATH", path.c_str(), 1);
+
+  std::ifstream in(said);
+  std::string ignored, args;
+  ASSERT_TRUE(std::getline(in, ignored) && std::getline(in, args)) << "the opener never ran";
+  const unsigned long mask = std::stoul(
+      ignored.substr(ignored.find_first_of("0123456789abcdef", ignored.find(':'))), nullptr, 16);
+  EXPECT_EQ(mask & (1ul << (SIGPIPE - 1)), 0u) << ignored;
+  EXPECT_EQ(args, "1|https://store.example.com/app?a=1&b=$(x)");
 }
 
 // The start-up advertisement with the demonstration fill on a device larger than the stage: its

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,19 +31,25 @@ std::string slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// In a child about to start a program: settings and data folders of its own, so no run reads or
+// writes the user's, and SDL's drivers that need no display or sound device.
+void inFoldersOfItsOwn(const testsupport::TempDir& dir) {
+  ::setenv("HOME", (dir / "home").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 // Runs a program with exactly these arguments (no shell), in a folder of its own with its own
-// settings and data folders, so no run reads or writes the user's.
+// settings and data folders.
 Outcome run(const std::vector<std::string>& args,
             const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   testsupport::TempDir dir("qm-cmdline");
   fs::create_directories(dir / "home");
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("HOME", (dir / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    inFoldersOfItsOwn(dir);
     for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
     if (!std::freopen((dir / "out").c_str(), "w", stdout) ||
         !std::freopen((dir / "err").c_str(), "w", stderr) || ::chdir(dir.path().c_str()) != 0)
@@ -129,6 +137,32 @@ TEST(CommandLines, TheHeadlessToolFailsWhenAnOutputCannotBeWritten) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
   }
+}
+
+// The game's lines go to standard error. A reader of them that is gone (a pipe's reading end
+// closed, the launcher that started the game ended) does not end the game: it was killed by
+// SIGPIPE at its first line.
+TEST(CommandLines, TheGameOutlivesTheReaderOfItsLines) {
+  testsupport::TempDir dir("qm-cmdline-pipe");
+  fs::create_directories(dir / "home");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);  // gone before the game writes anything
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    inFoldersOfItsOwn(dir);
+    if (::dup2(ends[1], 1) < 0 || ::dup2(ends[1], 2) < 0) ::_exit(127);
+    ::alarm(60);
+    ::execl(QM_PROGRAM_QUELMARROW, QM_PROGRAM_QUELMARROW, "--ticks", "30", nullptr);
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
+      << (WIFSIGNALED(raw) ? ::strsignal(WTERMSIG(raw))
+                           : "exit status " + std::to_string(WEXITSTATUS(raw)));
 }
 
 // Without a save folder named, the tool saves in a temporary one. TMPDIR naming a folder that is
