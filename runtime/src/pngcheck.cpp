@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rt/core.h"
+#include "rt/userfiles.h"
 
 namespace rt {
 
@@ -81,7 +82,7 @@ PngInfo inspectPng(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw Error("missing");
   std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) throw Error(std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (!in) throw Error(readFault(errno));
   const auto end = in.tellg();
   if (end <= 0) throw Error(end == 0 ? "is empty" : "cannot be read");
   const uint64_t size = static_cast<uint64_t>(end);

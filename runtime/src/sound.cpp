@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "rt/numbers.h"
+#include "rt/userfiles.h"
 
 namespace rt {
 
@@ -100,9 +101,7 @@ std::shared_ptr<SoundAsset> SoundAsset::read(std::string name, const std::filesy
 std::shared_ptr<SoundAsset> SoundAsset::readHeader(std::string name,
                                                    const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in)
-    badWav(errno == ENOENT ? "missing"
-                           : std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (!in) badWav(readFault(errno));
   in.seekg(0, std::ios::end);
   const uint64_t size = static_cast<uint64_t>(in.tellg());
   in.seekg(0);

@@ -541,12 +541,17 @@ void SharedObject::setAside(const std::string& why) {
 
 namespace {
 
+// A file made new for writing: never one already there, nor through a link.
+int createNew(const fs::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 // Under the folder's lock no other copy writes the temporary file, so it has one name and is
 // always made new: whatever is left there (a crash's leftover, a planted link) is removed, not
 // written through.
 int newTemporaryFile(const fs::path& tmp) {
   if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return -1;
-  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  return createNew(tmp);
 }
 
 // Without the lock, copies saving at the same moment would remove and rename each other's
@@ -556,7 +561,7 @@ int newUnsharedTemporaryFile(fs::path& tmp) {
   const std::string base = tmp.string() + "." + std::to_string(::getpid()) + "-";
   for (int tries = 0; tries < 100; ++tries) {
     const fs::path name = base + std::to_string(serial++);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = createNew(name);
     if (fd >= 0 || errno != EEXIST) {
       tmp = name;
       return fd;

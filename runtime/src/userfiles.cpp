@@ -50,18 +50,21 @@ class PlacedDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::j
 
 }  // namespace
 
+std::string readFault(int err) {
+  return err == ENOENT ? "missing" : std::string("cannot be read (") + std::strerror(err) + ")";
+}
+
 std::optional<std::string> readCappedFile(const std::filesystem::path& file, size_t cap,
                                           std::string& why) {
   // Non-blocking: opening a pipe with no writer returns at once instead of waiting for one.
   Fd in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (in.fd < 0) {
-    why =
-        errno == ENOENT ? "missing" : std::string("cannot be read (") + std::strerror(errno) + ")";
+    why = readFault(errno);
     return std::nullopt;
   }
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) {
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
+    why = readFault(errno);
     return std::nullopt;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -84,7 +87,7 @@ std::optional<std::string> readCappedFile(const std::filesystem::path& file, siz
     const ssize_t n = ::read(in.fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      why = std::string("cannot be read (") + std::strerror(errno) + ")";
+      why = readFault(errno);
       return std::nullopt;
     }
     if (n == 0) break;

@@ -18,6 +18,10 @@ std::string textPlace(std::string_view text, size_t byte);
 // Settings files are a few hundred bytes; anything past this is not one.
 constexpr size_t kSettingsFileCap = 1 << 20;
 
+// What is wrong with a file whose open or read failed with `err`: "missing" when it is not there,
+// else "cannot be read (<the system's reason>)".
+std::string readFault(int err);
+
 // The whole of a file that may be anything: a regular file (links followed) of at most `cap`
 // bytes, opened so that a pipe or a device can neither block nor stream for ever, and read
 // without taking more memory than the cap. Nothing when it cannot be used, and `why` says what is
