@@ -9,7 +9,9 @@
 // prints the mean share of the stage a round frame repaints (the target is under 50%), beside
 // the mean share whose pixels really changed: the least a repaint of what changed could do; and
 // the heap allocations of a round frame's tick and composition, with the player's input (the
-// program's operator new is counted), and the share of round frames that make none.
+// program's operator new is counted), and the share of round frames that make none. Run with
+// QM_CHECK_COMPOSITION=1, it also prints how many frames repainted otherwise than a whole repaint
+// would (the check's own reports go to the headless host's log, which no one reads here).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
@@ -167,6 +169,9 @@ void LongPlayRepaint(benchmark::State& state) {
     state.counters["frames_over_90pct"] = mostlyRepainted;
     state.counters["allocs_per_round_frame"] = allocations / n;
     state.counters["alloc_free_round_frames"] = allocationFree / n;
+    // With QM_CHECK_COMPOSITION set: frames whose repaint differed from a whole one.
+    if (host.runtime().checkComposition())
+      state.counters["composition_mismatches"] = double(host.runtime().compositionMismatches());
   }
 }
 BENCHMARK(LongPlayRepaint)->Unit(benchmark::kSecond)->Iterations(1);
