@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -200,14 +201,34 @@ void HeadlessHost::deactivate() {
   runtime_->post({InputEvent::Kind::Deactivate, 0, 0, 0});
 }
 
-bool HeadlessHost::snapshotPng(const std::filesystem::path& path) {
+bool HeadlessHost::snapshotPng(const std::filesystem::path& path, std::string* why) {
   auto& stage = runtime_->stage();
   cairo_surface_t* s =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
-  runtime_->composeWhole(s);
-  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  std::string fault;
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    fault = cairo_status_to_string(cairo_surface_status(s));
+  } else {
+    runtime_->composeWhole(s);
+    // Written through a file of our own, so that a failure has the system's reason.
+    FILE* out = std::fopen(path.c_str(), "wb");
+    int error = out ? 0 : errno;
+    if (out) {
+      auto write = [](void* file, const unsigned char* data, unsigned int length) {
+        return std::fwrite(data, 1, length, static_cast<FILE*>(file)) == length
+                   ? CAIRO_STATUS_SUCCESS
+                   : CAIRO_STATUS_WRITE_ERROR;
+      };
+      errno = 0;
+      if (cairo_surface_write_to_png_stream(s, write, out) != CAIRO_STATUS_SUCCESS)
+        error = errno ? errno : EIO;
+      if (std::fclose(out) != 0 && error == 0) error = errno;
+    }
+    if (error) fault = std::strerror(error);
+  }
   cairo_surface_destroy(s);
-  return ok;
+  if (!fault.empty() && why) *why = fault;
+  return fault.empty();
 }
 
 const std::vector<std::string>& HeadlessHost::logLines() const {

@@ -136,6 +136,10 @@ TEST(CommandLines, TheHeadlessToolFailsWhenAnOutputCannotBeWritten) {
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+    // What stands at the path stays: a failed write once removed it (as root, the device).
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    ASSERT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full is no longer a device";
   }
 }
 
@@ -178,6 +182,21 @@ TEST(CommandLines, TheHeadlessToolSaysWhenThereIsNoTemporaryFolder) {
   const Outcome saved =
       run({QM_PROGRAM_QM_HEADLESS, "--frames", "1", "--save-dir", "saves"}, {gone});
   EXPECT_EQ(saved.status, 0) << saved.err;
+}
+
+// A snapshot or tree that cannot be written says why, as the tool's logs do.
+TEST(CommandLines, TheHeadlessToolSaysWhyAPictureOrTreeCannotBeWritten) {
+  testsupport::TempDir dir("qm-cmdline-snap");
+  const std::string folder = dir.path().string(), lost = (dir / "no-such" / "shot.png").string();
+  for (const char* what : {"--snap", "--tree"}) {
+    for (const auto& [path, why] :
+         {std::pair{folder, "Is a directory"}, std::pair{lost, "No such file or directory"}}) {
+      SCOPED_TRACE(std::string(what) + " " + path);
+      const Outcome r = run({QM_PROGRAM_QM_HEADLESS, "--frames", "1", what, "1:" + path});
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_EQ(r.err, "qm-headless: cannot write " + path + " (" + why + ")\n");
+    }
+  }
 }
 
 // Settings that are not a settings file are refused at once: neither a device nor a pipe with

@@ -136,9 +136,11 @@ int main(int argc, char** argv) {
         if (a.frame != frame) continue;
         using K = qmh::Action::Kind;
         switch (a.kind) {
-          case K::Snap:
-            if (!host.snapshotPng(a.path)) fail("cannot write " + a.path);
+          case K::Snap: {
+            std::string why;
+            if (!host.snapshotPng(a.path, &why)) fail("cannot write " + a.path + " (" + why + ")");
             break;
+          }
           case K::Tree: {
             const std::string cursor = host.cursor() == rt::Cursor::Hand ? "hand" : "arrow";
             if (auto why = writeText(a.path, "cursor: " + cursor + "\n" + host.dumpTree()))

@@ -75,8 +75,9 @@ class HeadlessHost {
   // --- output ---
   // The frame composed after the last step (with composeEachStep; null before the first).
   cairo_surface_t* frame() const { return frame_; }
-  // Composes the stage whole and writes it as PNG; false when the file cannot be written.
-  bool snapshotPng(const std::filesystem::path& path);
+  // Composes the stage whole and writes it as PNG; false when the file cannot be written, with
+  // the reason in `why` when given.
+  bool snapshotPng(const std::filesystem::path& path, std::string* why = nullptr);
   const std::vector<std::string>& logLines() const;
   std::vector<std::string> audioLog() const;
   const std::vector<std::string>& extensionCalls() const { return extensionCalls_; }
