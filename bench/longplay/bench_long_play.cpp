@@ -7,11 +7,13 @@
 // hold.
 // A second run plays 20,000 frames the same way (QM_REPAINT_FRAMES sets another count) and
 // prints the mean share of the stage a round frame repaints (the target is under 50%), beside
-// the mean share whose pixels really changed: the least a repaint of what changed could do; and
-// the heap allocations of a round frame's tick and composition, with the player's input (the
-// program's operator new is counted), and the share of round frames that make none. Run with
-// QM_CHECK_COMPOSITION=1, it also prints how many frames repainted otherwise than a whole repaint
-// would (the check's own reports go to the headless host's log, which no one reads here).
+// the mean share whose pixels really changed (the least a repaint of what changed could do) and
+// the share in 16-pixel squares holding a changed pixel (the least a repaint of such squares
+// could do); and the heap allocations of a round frame's tick and composition, with the
+// player's input (the program's operator new is counted), and the share of round frames that
+// make none. Run with QM_CHECK_COMPOSITION=1, it also prints how many frames repainted otherwise
+// than a whole repaint would (the check's own reports go to the headless host's log, which no one
+// reads here).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <malloc.h>
@@ -143,7 +145,7 @@ void LongPlayRepaint(benchmark::State& state) {
     std::vector<uint32_t> before(size_t(700) * 600);  // sized now: the copy allocates nothing
     const int frames = repaintFrames();
     int roundFrames = 0, mostlyRepainted = 0, allocationFree = 0;
-    double repainted = 0, changed = 0, allocations = 0;
+    double repainted = 0, changed = 0, changedSquares = 0, allocations = 0;
     for (int f = 1; f <= frames; ++f) {
       player.act();
       const long made = heapAllocations();
@@ -160,12 +162,14 @@ void LongPlayRepaint(benchmark::State& state) {
       repainted += share;
       mostlyRepainted += share >= 0.9;
       changed += area.changedShare(window, before);
+      changedSquares += area.changedSquaresShare(window, before, 16);
     }
     const double n = std::max(1, roundFrames);
     state.counters["frames"] = frames;
     state.counters["round_frames"] = roundFrames;
     state.counters["repainted_pct"] = 100 * repainted / n;
     state.counters["changed_pct"] = 100 * changed / n;
+    state.counters["changed_16px_squares_pct"] = 100 * changedSquares / n;
     state.counters["frames_over_90pct"] = mostlyRepainted;
     state.counters["allocs_per_round_frame"] = allocations / n;
     state.counters["alloc_free_round_frames"] = allocationFree / n;

@@ -37,6 +37,30 @@ class RepaintedArea {
     return double(changed) / double(covered_.size());
   }
 
+  // The share of the frame in squares of `side` pixels (from the frame's corner) that hold a
+  // changed pixel: what a repaint of such squares, found by comparing pixels, would repaint.
+  // Repainting less than this takes boxes finer than the squares.
+  double changedSquaresShare(cairo_surface_t* after, const std::vector<uint32_t>& before,
+                             int side) const {
+    const unsigned char* data = cairo_image_surface_get_data(after);
+    const int stride = cairo_image_surface_get_stride(after);
+    long covered = 0;
+    for (int y0 = 0; y0 < height_; y0 += side) {
+      const int y1 = std::min(height_, y0 + side);
+      for (int x0 = 0; x0 < width_; x0 += side) {
+        const int x1 = std::min(width_, x0 + side);
+        bool changed = false;
+        for (int y = y0; y < y1 && !changed; ++y) {
+          const auto* now = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+          changed = std::memcmp(now + x0, before.data() + size_t(y) * width_ + x0,
+                                size_t(x1 - x0) * 4) != 0;
+        }
+        if (changed) covered += long(y1 - y0) * (x1 - x0);
+      }
+    }
+    return double(covered) / double(covered_.size());
+  }
+
   // A tight copy of a frame's pixels, for changedShare on the next frame.
   void copy(cairo_surface_t* frame, std::vector<uint32_t>& into) const {
     cairo_surface_flush(frame);
