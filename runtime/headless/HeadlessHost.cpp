@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -13,6 +12,7 @@
 #include "rt/numbers.h"
 #include "rt/storage.h"
 #include "rt/timeline.h"
+#include "rt/userfiles.h"
 
 namespace rt {
 
@@ -205,30 +205,24 @@ bool HeadlessHost::snapshotPng(const std::filesystem::path& path, std::string* w
   auto& stage = runtime_->stage();
   cairo_surface_t* s =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, stage.stageWidth, stage.stageHeight);
-  std::string fault;
+  std::optional<std::string> fault;
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     fault = cairo_status_to_string(cairo_surface_status(s));
   } else {
     runtime_->composeWhole(s);
-    // Written through a file of our own, so that a failure has the system's reason.
-    FILE* out = std::fopen(path.c_str(), "wb");
-    int error = out ? 0 : errno;
-    if (out) {
-      auto write = [](void* file, const unsigned char* data, unsigned int length) {
-        return std::fwrite(data, 1, length, static_cast<FILE*>(file)) == length
-                   ? CAIRO_STATUS_SUCCESS
-                   : CAIRO_STATUS_WRITE_ERROR;
-      };
-      errno = 0;
-      if (cairo_surface_write_to_png_stream(s, write, out) != CAIRO_STATUS_SUCCESS)
-        error = errno ? errno : EIO;
-      if (std::fclose(out) != 0 && error == 0) error = errno;
-    }
-    if (error) fault = std::strerror(error);
+    // Encoded first and written as one file, so that a failure has the system's reason.
+    std::string png;
+    auto append = [](void* to, const unsigned char* data, unsigned int length) {
+      static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(data), length);
+      return CAIRO_STATUS_SUCCESS;
+    };
+    const cairo_status_t encoded = cairo_surface_write_to_png_stream(s, append, &png);
+    fault = encoded == CAIRO_STATUS_SUCCESS ? writeWholeFile(path, png)
+                                            : std::string(cairo_status_to_string(encoded));
   }
   cairo_surface_destroy(s);
-  if (!fault.empty() && why) *why = fault;
-  return fault.empty();
+  if (fault && why) *why = *fault;
+  return !fault;
 }
 
 const std::vector<std::string>& HeadlessHost::logLines() const {

@@ -54,6 +54,17 @@ std::string readFault(int err) {
   return err == ENOENT ? "missing" : std::string("cannot be read (") + std::strerror(err) + ")";
 }
 
+std::optional<std::string> writeWholeFile(const std::filesystem::path& file,
+                                          std::string_view bytes) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return std::string(std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  int error = written ? 0 : errno;
+  if (std::fclose(out) != 0 && error == 0) error = errno;
+  if (written && error == 0) return std::nullopt;
+  return std::string(error ? std::strerror(error) : "a write failed");
+}
+
 std::optional<std::string> readCappedFile(const std::filesystem::path& file, size_t cap,
                                           std::string& why) {
   // Non-blocking: opening a pipe with no writer returns at once instead of waiting for one.

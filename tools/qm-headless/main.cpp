@@ -1,6 +1,5 @@
 // qm-headless: runs the program on the virtual clock, injects input at given frames and writes
 // snapshots, display trees and logs.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "rt/display.h"
 #include "rt/headless.h"
 #include "rt/keyboard.h"
+#include "rt/userfiles.h"
 
 namespace {
 
@@ -34,23 +34,11 @@ class LoggedUrls : public native::UrlOpener {
   }
 };
 
-// Writes a whole file; a failure to write anything, the last buffered bytes included (a full
-// disk reports only when they are flushed), answers why.
-std::optional<std::string> writeText(const std::string& path, const std::string& text) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return std::string(std::strerror(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  int error = written ? 0 : errno;
-  if (std::fclose(out) != 0 && error == 0) error = errno;
-  if (written && error == 0) return std::nullopt;
-  return std::string(error ? std::strerror(error) : "a write failed");
-}
-
 std::optional<std::string> writeLines(const std::string& path,
                                       const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\n";
-  return writeText(path, text);
+  return rt::writeWholeFile(path, text);
 }
 
 }  // namespace
@@ -143,7 +131,7 @@ int main(int argc, char** argv) {
           }
           case K::Tree: {
             const std::string cursor = host.cursor() == rt::Cursor::Hand ? "hand" : "arrow";
-            if (auto why = writeText(a.path, "cursor: " + cursor + "\n" + host.dumpTree()))
+            if (auto why = rt::writeWholeFile(a.path, "cursor: " + cursor + "\n" + host.dumpTree()))
               fail("cannot write " + a.path + " (" + *why + ")");
             break;
           }

@@ -30,6 +30,11 @@ std::string readFault(int err);
 std::optional<std::string> readCappedFile(const std::filesystem::path& file, size_t cap,
                                           std::string& why);
 
+// Writes `bytes` as the whole of `file`, made or replaced; nothing when all of it was written,
+// else why not (the system's reason; a full disk shows only when the last bytes are flushed).
+std::optional<std::string> writeWholeFile(const std::filesystem::path& file,
+                                          std::string_view bytes);
+
 // The whole text of a settings file, at most kSettingsFileCap bytes, as readCappedFile reads it.
 std::optional<std::string> readSettingsFile(const std::filesystem::path& file, std::string& why);
 
